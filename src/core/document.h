@@ -205,7 +205,7 @@ class TPdfDocument {
  private:
   friend class TPdfPage;
   friend struct TPdfFormFillHandler;
-  friend void UnsupportedFeatureHandler(UNSUPPORT_INFO*, int);
+  friend void ::UnsupportedFeatureHandler(UNSUPPORT_INFO*, int);
 
   void LoadFromMemoryBlock(const void* Data, int64_t Size, const std::string& Password);
   void LoadCustomRecord(const std::string& Password);

@@ -62,10 +62,6 @@ void ClearPdfTimerTable();
 // ---------------------------------------------------------------------------
 // Unsupported features.
 
-// Installed process-wide by EnsurePdfiumInitialized: marks the document this thread is
-// loading.
-void UnsupportedFeatureHandler(UNSUPPORT_INFO* Info, int nType);
-
 // The name of an unsupported-feature type ("XFA", "Attachment", ..., "Unknown").
 const char* UnsupportedFeatureName(int nType);
 
@@ -75,3 +71,7 @@ using TPdfUnsupportedFeatureNotify =
 void SetUnsupportedFeatureNotification(TPdfUnsupportedFeatureNotify Notify);
 
 }  // namespace corvane
+
+// Installed process-wide by EnsurePdfiumInitialized: marks the document this thread is
+// loading.
+void UnsupportedFeatureHandler(UNSUPPORT_INFO* Info, int nType);
