@@ -59,6 +59,11 @@ std::vector<TPdfTimerEntry> PdfTimerTableSnapshot();
 // Empties the table (at process end, after the last document).
 void ClearPdfTimerTable();
 
+// Exceptions must not unwind through PDFium: a callback that fails (an event handler that
+// raised) keeps the first exception for this thread, and the code that called into PDFium
+// raises it once PDFium has returned. Call after any PDFium call that may call back.
+void RethrowPendingCallbackError();
+
 // ---------------------------------------------------------------------------
 // Unsupported features.
 

@@ -1,0 +1,176 @@
+#pragma once
+// Shared helpers of the document-model tests: fixture paths and bytes, a tiny PDF writer for
+// documents made at run time, a temporary folder, and a test fixture that loads a named
+// fixture PDF and tears it down in order.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/document.h"
+#include "core/page.h"
+
+namespace corvane::test {
+
+inline std::string FixturePath(const std::string& Name) {
+  return std::string(CORVANE_FIXTURES) + "/" + Name;
+}
+
+inline std::vector<uint8_t> ReadFileBytes(const std::string& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline std::shared_ptr<const std::vector<uint8_t>> FixtureBytes(const std::string& Name) {
+  return std::make_shared<const std::vector<uint8_t>>(ReadFileBytes(FixturePath(Name)));
+}
+
+// A folder of its own under the system's temporary folder, removed with its contents.
+class TTempDir {
+ public:
+  TTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "corvane-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    FPath = pattern;
+  }
+  ~TTempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(FPath, ec);
+  }
+  TTempDir(const TTempDir&) = delete;
+  TTempDir& operator=(const TTempDir&) = delete;
+
+  std::string File(const std::string& Name) const { return (FPath / Name).string(); }
+  std::string Write(const std::string& Name, const std::string& Content) const {
+    std::ofstream(File(Name), std::ios::binary) << Content;
+    return File(Name);
+  }
+
+ private:
+  std::filesystem::path FPath;
+};
+
+// Writes small PDFs: object n is Objects[n - 1]; a cross-reference table is computed.
+class TPdfBuilder {
+ public:
+  int Add(std::string Body) {
+    FObjects.push_back(std::move(Body));
+    return static_cast<int>(FObjects.size());
+  }
+  void Set(int Number, std::string Body) { FObjects.at(Number - 1) = std::move(Body); }
+
+  // A text-showing content stream object.
+  int AddContent(const std::string& Operators) {
+    return Add("<< /Length " + std::to_string(Operators.size()) + " >>\nstream\n" + Operators +
+               "\nendstream");
+  }
+
+  std::string Build(int Root) const {
+    std::string out = "%PDF-1.7\n";
+    WriteBody(out, Root, 0);
+    return out;
+  }
+
+  // Writes the file with HoleBytes of NUL (PDF white space) after the header, left as a
+  // hole so a huge file takes no room on disk.
+  void WriteFile(const std::string& Path, int Root, int64_t HoleBytes = 0) const {
+    FILE* f = std::fopen(Path.c_str(), "wb");
+    if (!f) throw std::runtime_error("cannot create " + Path);
+    const std::string header = "%PDF-1.7\n";
+    std::fwrite(header.data(), 1, header.size(), f);
+    const int64_t base = static_cast<int64_t>(header.size()) + HoleBytes;
+    std::string body;
+    WriteBody(body, Root, base);
+    ::fseeko(f, base, SEEK_SET);
+    std::fwrite(body.data(), 1, body.size(), f);
+    std::fclose(f);
+  }
+
+ private:
+  // Offsets in the table count from Base plus the text already in Out.
+  void WriteBody(std::string& Out, int Root, int64_t Base) const {
+    const int64_t start = Base - static_cast<int64_t>(Out.size());
+    std::vector<int64_t> offsets;
+    for (size_t i = 0; i < FObjects.size(); ++i) {
+      offsets.push_back(start + static_cast<int64_t>(Out.size()));
+      Out += std::to_string(i + 1) + " 0 obj\n" + FObjects[i] + "\nendobj\n";
+    }
+    const int64_t xref = start + static_cast<int64_t>(Out.size());
+    Out += "xref\n0 " + std::to_string(FObjects.size() + 1) + "\n0000000000 65535 f \n";
+    for (int64_t offset : offsets) {
+      char line[32];
+      std::snprintf(line, sizeof line, "%010lld 00000 n \n", static_cast<long long>(offset));
+      Out += line;
+    }
+    Out += "trailer\n<< /Size " + std::to_string(FObjects.size() + 1) + " /Root " +
+           std::to_string(Root) + " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  }
+
+  std::vector<std::string> FObjects;
+};
+
+// A one-page A4 document with one line of text; CatalogExtra goes into the catalog.
+inline std::string MakeOnePagePdf(const std::string& CatalogExtra = {},
+                                  const std::string& PageExtra = {}) {
+  TPdfBuilder b;
+  const int catalog = b.Add("");
+  const int pages = b.Add("");
+  const int font = b.Add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  const int content = b.AddContent("BT /F1 24 Tf 72 770 Td (Generated page) Tj ET");
+  const int page =
+      b.Add("<< /Type /Page /Parent " + std::to_string(pages) +
+            " 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 " + std::to_string(font) +
+            " 0 R >> >> /Contents " + std::to_string(content) + " 0 R " + PageExtra + " >>");
+  b.Set(catalog,
+        "<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R " + CatalogExtra + " >>");
+  b.Set(pages, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
+  return b.Build(catalog);
+}
+
+inline std::shared_ptr<const std::vector<uint8_t>> AsBytes(const std::string& Text) {
+  return std::make_shared<const std::vector<uint8_t>>(Text.begin(), Text.end());
+}
+
+// Loads a named fixture into Doc; TearDown closes the document (pages first, then the form
+// environment and the PDFium document) and frees it.
+class CoreTest : public ::testing::Test {
+ protected:
+  TPdfDocument& Load(const std::string& Name, const std::string& Password = {},
+                     TPdfDocumentLoadOption Option = dloDefault) {
+    if (!Doc) Doc = std::make_unique<TPdfDocument>();
+    Doc->LoadFromFile(FixturePath(Name), Password, Option);
+    return *Doc;
+  }
+
+  TPdfDocument& NewDoc() {
+    Doc = std::make_unique<TPdfDocument>();
+    return *Doc;
+  }
+
+  void TearDown() override {
+    if (Doc) Doc->Close();
+    Doc.reset();
+  }
+
+  std::unique_ptr<TPdfDocument> Doc;
+};
+
+// The exception's message, for EXPECT_EQ on texts.
+template <typename E, typename F>
+std::string MessageOf(F&& Body) {
+  try {
+    Body();
+  } catch (const E& e) {
+    return e.what();
+  }
+  return "<no exception>";
+}
+
+}  // namespace corvane::test
