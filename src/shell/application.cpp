@@ -1,0 +1,50 @@
+#include "shell/application.h"
+
+#include <QFont>
+#include <QMessageBox>
+#include <QSettings>
+
+namespace {
+
+// The application's title, as the error box shows it.
+const char* const ApplicationTitle = "Corvane";
+
+void ShowErrorBox(const QString& Message) {
+  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ApplicationTitle), Message,
+                  QMessageBox::Ok, QApplication::activeWindow());
+  box.exec();
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // The program writes nothing to disk, but Qt's own file dialog saves its history into the
+  // user's QtProject.conf when it goes. A settings folder that cannot exist (below a device
+  // file) makes every such write fail quietly.
+  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+
+  // The Japanese face first, so that the captions use its glyph forms.
+  QFont face = font();
+  face.setFamilies({QStringLiteral("Noto Sans CJK JP")});
+  setFont(face);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& E) {
+    ShowException(E);
+  } catch (...) {
+    ShowException();
+  }
+  return false;
+}
+
+void TApplication::ShowException(const std::exception& E) {
+  ShowErrorBox(QString::fromUtf8(E.what()));
+}
+
+void TApplication::ShowException() {
+  ShowErrorBox(QStringLiteral("Unknown exception"));
+}

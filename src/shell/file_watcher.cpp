@@ -1,0 +1,191 @@
+#include "shell/file_watcher.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMetaObject>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+// Every watcher of the process, so that the program can make sure none outlives it.
+struct TLiveWatchers {
+  std::mutex Lock;
+  std::condition_variable Ended;
+  int Count = 0;
+};
+
+TLiveWatchers& LiveWatchers() {
+  static TLiveWatchers live;
+  return live;
+}
+
+class TFd {
+ public:
+  explicit TFd(int Fd) : FFd(Fd) {}
+  ~TFd() {
+    if (FFd >= 0) ::close(FFd);
+  }
+  TFd(const TFd&) = delete;
+  TFd& operator=(const TFd&) = delete;
+  int Get() const { return FFd; }
+
+ private:
+  int FFd;
+};
+
+}  // namespace
+
+// Removed (2), renamed old name (4) and renamed new name (5) close the window; added (1) and
+// modified (3) do not. The file-name filter of the original never reports folders.
+void WalkChangeRecords(const char* Buffer, size_t Length, const std::string& fname,
+                       const std::function<bool()>& Stopped, const std::function<void()>& Close) {
+  constexpr uint32_t closing = IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+  size_t offset = 0;
+  while (offset + sizeof(inotify_event) <= Length) {
+    if (Stopped()) break;
+    inotify_event record;
+    std::memcpy(&record, Buffer + offset, sizeof record);
+    const size_t next = offset + sizeof(inotify_event) + record.len;
+    if (next > Length) break;
+    if ((record.mask & closing) != 0 && (record.mask & IN_ISDIR) == 0) {
+      const char* name = Buffer + offset + sizeof(inotify_event);
+      // The kernel pads the name with NULs up to the record's length.
+      if (strnlen(name, record.len) == fname.size() &&
+          std::memcmp(name, fname.data(), fname.size()) == 0)
+        Close();
+    }
+    offset = next;
+  }
+}
+
+TMyThread::TMyThread(QWidget* sender, const QString& aname) : fmdi(sender) {
+  // Exact byte compare of names: the file system's own encoding, no folding.
+  const std::string path = QFile::encodeName(aname).toStdString();
+  const size_t slash = path.rfind('/');
+  fdir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  fname = slash == std::string::npos ? path : path.substr(slash + 1);
+  FStopEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+}
+
+TMyThread::~TMyThread() {
+  if (FStopEvent >= 0) ::close(FStopEvent);
+}
+
+std::weak_ptr<TMyThread> TMyThread::Create(QWidget* sender, const QString& aname) {
+  std::shared_ptr<TMyThread> self(new TMyThread(sender, aname));
+  TLiveWatchers& live = LiveWatchers();
+  {
+    std::lock_guard<std::mutex> lock(live.Lock);
+    ++live.Count;
+  }
+  auto body = [self]() mutable {
+    try {
+      self->Execute();
+    } catch (...) {
+      // A watcher reports nothing to the user; the window merely stays unwatched.
+    }
+    self.reset();  // frees the watcher, unless a close request still waits in the queue
+    TLiveWatchers& live = LiveWatchers();
+    std::lock_guard<std::mutex> lock(live.Lock);
+    --live.Count;
+    live.Ended.notify_all();
+  };
+  try {
+    std::thread(std::move(body)).detach();
+  } catch (...) {
+    std::lock_guard<std::mutex> lock(live.Lock);
+    --live.Count;
+    throw;
+  }
+  return self;
+}
+
+void TMyThread::Terminate() {
+  FTerminated.store(true, std::memory_order_release);
+  {
+    // Taking the lock orders the flag before a waiter's test-then-sleep.
+    std::lock_guard<std::mutex> lock(FSyncLock);
+  }
+  FSyncDone.notify_all();
+  if (FStopEvent >= 0) {
+    const uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(FStopEvent, &one, sizeof one);
+  }
+}
+
+int TMyThread::LiveCount() {
+  TLiveWatchers& live = LiveWatchers();
+  std::lock_guard<std::mutex> lock(live.Lock);
+  return live.Count;
+}
+
+bool TMyThread::WaitForAll(int TimeoutMs) {
+  TLiveWatchers& live = LiveWatchers();
+  std::unique_lock<std::mutex> lock(live.Lock);
+  return live.Ended.wait_for(lock, std::chrono::milliseconds(TimeoutMs),
+                             [&live] { return live.Count == 0; });
+}
+
+void TMyThread::Execute() {
+  if (FStopEvent < 0) return;
+  const TFd notify(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+  if (notify.Get() < 0) return;
+  // Name changes plus last-write changes, as the original's filter 0x11. Subfolders need no
+  // watch of their own: their names carry a separator and never equal fname.
+  constexpr uint32_t filter =
+      IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_ONLYDIR;
+  if (::inotify_add_watch(notify.Get(), fdir.c_str(), filter) < 0) return;
+
+  alignas(inotify_event) char buffer[1024];
+  while (!Terminated()) {
+    pollfd fds[2] = {{notify.Get(), POLLIN, 0}, {FStopEvent, POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (Terminated()) break;
+    const ssize_t n = ::read(notify.Get(), buffer, sizeof buffer);
+    // Nothing read: a wake-up without records, or a batch the kernel dropped on overflow.
+    if (n <= 0) continue;
+    WalkChangeRecords(
+        buffer, static_cast<size_t>(n), fname, [this] { return Terminated(); },
+        [this] { SynchronizeCloseRequest(); });
+  }
+}
+
+void TMyThread::SynchronizeCloseRequest() {
+  {
+    std::lock_guard<std::mutex> lock(FSyncLock);
+    FSyncRan = false;
+  }
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr || Terminated()) return;
+  std::shared_ptr<TMyThread> self = shared_from_this();
+  QMetaObject::invokeMethod(
+      app,
+      [self] {
+        self->CloseRequest();
+        {
+          std::lock_guard<std::mutex> lock(self->FSyncLock);
+          self->FSyncRan = true;
+        }
+        self->FSyncDone.notify_all();
+      },
+      Qt::QueuedConnection);
+  // A stop request ends the wait too: a window that is closing, or a program that is ending,
+  // never waits for this watcher, so neither can deadlock with it.
+  std::unique_lock<std::mutex> lock(FSyncLock);
+  FSyncDone.wait(lock, [this] { return FSyncRan || Terminated(); });
+}
+
+void TMyThread::CloseRequest() {
+  if (Terminated()) return;
+  if (fmdi) fmdi->close();
+}

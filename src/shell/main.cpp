@@ -1,0 +1,31 @@
+// corvane: the PDF viewer's start-up.
+#include "shell/about_box.h"
+#include "shell/application.h"
+#include "shell/file_watcher.h"
+#include "shell/main_form.h"
+
+namespace {
+
+// A watcher ends within moments of its stop request; this only bounds a hung file system.
+constexpr int WatcherExitTimeoutMs = 5000;
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  int result;
+  {
+    TApplication application(argc, argv);
+    {
+      TMainForm MainForm;
+      TAboutBox1 AboutBox1(&MainForm);
+      MainForm.SetAboutBox(&AboutBox1);
+      MainForm.show();
+      result = application.exec();
+      // Leaving this scope destroys the document windows, each stopping its watcher and
+      // closing its document.
+    }
+    TMyThread::WaitForAll(WatcherExitTimeoutMs);
+  }
+  // PDFium is destroyed and unloaded after this, when the document model's statics end.
+  return result;
+}

@@ -1,0 +1,73 @@
+#include "shell/mdi_child.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPalette>
+
+#include "core/document.h"
+#include "core/stream.h"
+#include "shell/images.h"
+
+using corvane::TMemoryStream;
+using corvane::TPdfDocument;
+
+EFOpenError::EFOpenError(const QString& FileName, const QString& SystemText)
+    : Exception(Format("ファイル %s は開けません。 %s ",
+                       QDir::cleanPath(QFileInfo(FileName).absoluteFilePath()).toUtf8().constData(),
+                       SystemText.toUtf8().constData())) {}
+
+void LoadFileIntoStream(TMemoryStream& Stream, const QString& FileName) {
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(FileName, file.errorString());
+  const qint64 size = file.size();
+  Stream.SetSize(size);
+  if (size > 0 && file.read(reinterpret_cast<char*>(Stream.Memory()), size) != size)
+    throw corvane::EReadError();
+}
+
+TMDIChild::TMDIChild(QMdiArea* Area) {
+  setWindowTitle(QStringLiteral("MDI チャイルド"));
+  setWindowIcon(ProgramIcon());
+  QPalette face = palette();
+  face.setColor(QPalette::Window, face.color(QPalette::Button));
+  setPalette(face);
+  setAutoFillBackground(true);
+  resize(449, 367);
+  Area->addSubWindow(this);
+  showMaximized();
+}
+
+TMDIChild::~TMDIChild() {
+  // Destroyed without having been closed (the program ends): the watcher must not outlive us.
+  StopWatcher();
+}
+
+void TMDIChild::init() {
+  // Steps 1 to 3: the page view, made by this window and filling it. Creating its document
+  // loads PDFium on first use, so a missing library fails here.
+  FDocument = std::make_unique<TPdfDocument>();
+
+  setWindowTitle(sourcefile);
+  thread = TMyThread::Create(this, sourcefile);
+
+  TMemoryStream stream;
+  LoadFileIntoStream(stream, sourcefile);
+  stream.SetPosition(0);
+  FDocument->LoadFromStream(stream, std::string());
+}
+
+void TMDIChild::closeEvent(QCloseEvent* Event) {
+  FormClose(Event);
+  QMdiSubWindow::closeEvent(Event);
+}
+
+void TMDIChild::FormClose(QCloseEvent*) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  StopWatcher();
+}
+
+void TMDIChild::StopWatcher() {
+  if (std::shared_ptr<TMyThread> watcher = thread.lock()) watcher->Terminate();
+}

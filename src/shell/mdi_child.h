@@ -1,0 +1,53 @@
+#pragma once
+// TMDIChild: the document window. It shows one PDF file, read wholly into memory, and closes
+// itself when its file is deleted or renamed (TMyThread).
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QString>
+#include <memory>
+
+#include "platform/errors.h"
+#include "shell/file_watcher.h"
+
+namespace corvane {
+class TPdfDocument;
+class TMemoryStream;
+}  // namespace corvane
+
+// The toolkit's error for a file that cannot be opened: "ファイル %s は開けません。 %s ".
+class EFOpenError : public corvane::Exception {
+ public:
+  EFOpenError(const QString& FileName, const QString& SystemText);
+};
+
+// Reads the whole file into Stream.
+void LoadFileIntoStream(corvane::TMemoryStream& Stream, const QString& FileName);
+
+class TMDIChild : public QMdiSubWindow {
+ public:
+  // Joins Area as a maximised window with the design caption.
+  explicit TMDIChild(QMdiArea* Area);
+  ~TMDIChild() override;
+
+  // Shows sourcefile: view, caption, watcher, loaded document. Errors pass to the caller; the
+  // window keeps what was reached until then.
+  void init();
+
+  // The full path of the file, set by the creator before init.
+  QString sourcefile;
+  // The file watcher; it frees itself when it ends.
+  std::weak_ptr<TMyThread> thread;
+
+  // The document shown, or nullptr before init has made it.
+  corvane::TPdfDocument* Document() const { return FDocument.get(); }
+
+ protected:
+  void closeEvent(QCloseEvent* Event) override;
+
+ private:
+  void FormClose(QCloseEvent* Event);
+  void StopWatcher();
+
+  // Stands in for the page view until TPdfControl exists: it owns the document the view will.
+  std::unique_ptr<corvane::TPdfDocument> FDocument;
+};
