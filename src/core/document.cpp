@@ -170,6 +170,7 @@ void TPdfDocument::FinishLoad() {
   if (!FDocument) RaiseLastPdfError();
   FPages.resize(static_cast<size_t>(std::max(0, pdfium::FPDF_GetPageCount(FDocument))));
   SetupFormFill();
+  RethrowPendingCallbackError();
 }
 
 void TPdfDocument::LoadFromStream(TStream& Stream, const std::string& Password) {
