@@ -15,6 +15,8 @@
 //   pdf_control_forms.cpp      the five document handlers, form clipboard, focusOutEvent
 //   pdf_control_highlight.cpp  THighlightTextInfo and the highlight methods
 //   pdf_control_print.cpp      PrintDocument (through toolkit_printer.h)
+// The last five started as bodies that only make the view link; the work on input, links,
+// forms, highlighting and printing owns them.
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QColor>
@@ -365,6 +367,7 @@ class TPdfControl : public QAbstractScrollArea {
   // --- Scrolling and page switch (pdf_control.cpp).
   bool ChangePageIndex(int Value, bool ScrollTransition, bool InverseScrollTransition);
   void ScrollBarAction(Qt::Orientation Orientation, int Action);
+  // Starts timer 1 unless it runs or ScrollTimer is off.
   void StartScrollTimer();
   void StopScrollTimer();
   void AutoScrollTick();
@@ -382,6 +385,8 @@ class TPdfControl : public QAbstractScrollArea {
   void TrippleClickTimerExpired();
 
   // --- Links (pdf_control_links.cpp).
+  // Runs on every page change and load: keep PDFium's text and link loading off the way to
+  // the first picture (build FWebLinkInfo when a query first needs it).
   void UpdateWebLinkInfo();
   bool HasLinkHandling() const;
   bool IsClickableLinkAt(int X, int Y);
@@ -453,6 +458,8 @@ class TPdfControl : public QAbstractScrollArea {
   int FRenderCount = 0;
   // Set while the control moves its own scroll bars, so that Qt's follow-up is ignored.
   int FOwnScrollChange = 0;
+  // Set while the layout shows or hides bars (which resizes the viewport).
+  bool FInLayout = false;
 };
 
 }  // namespace corvane

@@ -1,0 +1,956 @@
+// TPdfControl: construction, properties, document binding, page layout, painting, scrolling
+// and page navigation.
+#include "control/pdf_control.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QScrollBar>
+#include <QTimerEvent>
+#include <QWheelEvent>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "control/timer_service.h"
+#include "core/annotation.h"
+#include "core/link.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr int LineStep = 25;
+constexpr int AutoScrollPeriodMs = 50;
+constexpr int64_t MaxCachedPagePixels = 0x870000;
+constexpr TColor SelectionColor = 0x00FE8E32;
+constexpr TColor HighlightColor = 0x00328EFE;
+constexpr int OverlayAlpha = 127;
+
+// Halves go to the even neighbour; results beyond int are clamped.
+int RoundHalfEven(double Value) {
+  double r = std::round(Value);
+  if (std::fabs(Value - std::trunc(Value)) == 0.5) r = 2.0 * std::round(Value / 2.0);
+  return static_cast<int>(
+      std::clamp(r, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+int ClampToInt(int64_t Value) {
+  return static_cast<int>(std::clamp<int64_t>(Value, INT_MIN, INT_MAX));
+}
+
+// Fills (Left, Top)-(Right, Bottom); an empty or inverted band draws nothing.
+void FillBand(QPainter& Target, int Left, int Top, int Right, int Bottom, const QColor& Color) {
+  if (Right <= Left || Bottom <= Top) return;
+  Target.fillRect(QRect(Left, Top, Right - Left, Bottom - Top), Color);
+}
+
+QRect ToQRect(const TRect& R) {
+  return QRect(R.Left, R.Top, R.Width(), R.Height());
+}
+
+void ClearDocumentEvents(TPdfDocument& Document) {
+  Document.OnFormInvalidate = nullptr;
+  Document.OnFormOutputSelectedRect = nullptr;
+  Document.OnFormGetCurrentPage = nullptr;
+  Document.OnFormFieldFocus = nullptr;
+  Document.OnExecuteNamedAction = nullptr;
+}
+
+// Runs Load, then After also when Load raises; the exception goes on.
+template <typename TLoad, typename TAfter>
+void LoadThen(TLoad&& Load, TAfter&& After) {
+  try {
+    Load();
+  } catch (...) {
+    After();
+    throw;
+  }
+  After();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Colours and modifiers.
+
+uint32_t ColorToRGB(TColor Color) {
+  if ((Color & 0xFF000000u) != 0x80000000u) return Color & 0xFFFFFFu;
+  // Windows system colour indices, resolved through the application palette.
+  const QPalette pal = QApplication::palette();
+  QPalette::ColorRole role = QPalette::Window;
+  switch (Color & 0xFFu) {
+    case 5:  // COLOR_WINDOW
+      role = QPalette::Base;
+      break;
+    case 7:  // COLOR_MENUTEXT
+    case 9:  // COLOR_CAPTIONTEXT
+      role = QPalette::WindowText;
+      break;
+    case 8:  // COLOR_WINDOWTEXT
+      role = QPalette::Text;
+      break;
+    case 12:  // COLOR_APPWORKSPACE
+      role = QPalette::Dark;
+      break;
+    case 13:  // COLOR_HIGHLIGHT
+      role = QPalette::Highlight;
+      break;
+    case 14:  // COLOR_HIGHLIGHTTEXT
+      role = QPalette::HighlightedText;
+      break;
+    case 15:  // COLOR_BTNFACE
+      role = QPalette::Button;
+      break;
+    case 16:  // COLOR_BTNSHADOW
+      role = QPalette::Mid;
+      break;
+    case 18:  // COLOR_BTNTEXT
+      role = QPalette::ButtonText;
+      break;
+    case 20:  // COLOR_BTNHIGHLIGHT
+      role = QPalette::Light;
+      break;
+    default:
+      break;
+  }
+  const QColor c = pal.color(role);
+  return static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) |
+         (static_cast<uint32_t>(c.blue()) << 16);
+}
+
+QColor ColorToQColor(TColor Color) {
+  const uint32_t rgb = ColorToRGB(Color);
+  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+TShiftState ShiftStateFromQt(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons) {
+  TShiftState s;
+  if (Modifiers & Qt::ShiftModifier) s.insert(ssShift);
+  if (Modifiers & Qt::AltModifier) s.insert(ssAlt);
+  if (Modifiers & Qt::ControlModifier) s.insert(ssCtrl);
+  if (Buttons & Qt::LeftButton) s.insert(ssLeft);
+  if (Buttons & Qt::RightButton) s.insert(ssRight);
+  if (Buttons & Qt::MiddleButton) s.insert(ssMiddle);
+  return s;
+}
+
+// ---------------------------------------------------------------------------
+// Construction.
+
+TPdfControl::TPdfControl(QWidget* AOwner) : QAbstractScrollArea(AOwner) {
+  EnsureQtTimerService();
+  setFrameShape(QFrame::NoFrame);
+  // The view paints every pixel itself; Qt's backing store is its double buffer.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  viewport()->setAttribute(Qt::WA_NoSystemBackground);
+  viewport()->setAutoFillBackground(false);
+  viewport()->setMouseTracking(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+    QScrollBar* bar = Bar(o);
+    bar->setSingleStep(LineStep);
+    bar->setRange(0, 0);
+    // Every bar command goes through ScrollContent, as the keyboard and the wheel do.
+    connect(bar, &QAbstractSlider::actionTriggered, this,
+            [this, o](int Action) { ScrollBarAction(o, Action); });
+    bar->installEventFilter(this);
+  }
+
+  FDocument = std::make_unique<TPdfDocument>();
+  HookDocumentEvents();
+
+  setFocusPolicy(Qt::StrongFocus);
+  resize(130, 180);
+}
+
+TPdfControl::~TPdfControl() {
+  StopScrollTimer();
+  FTrippleClickTimer.stop();
+  FPageBitmap = QImage();
+  FWebLinkInfo.reset();
+  FHighlightTexts.reset();
+  // The document raises form events while it closes; the control is half gone by then.
+  ClearDocumentEvents(*FDocument);
+  FDocument.reset();
+}
+
+// ---------------------------------------------------------------------------
+// Document binding.
+
+void TPdfControl::LoadFromCustom(TPdfDocumentCustomReadProc ReadFunc, uint32_t Size, void* Param,
+                                 const std::string& Password) {
+  LoadThen([&] { FDocument->LoadFromCustom(std::move(ReadFunc), Size, Param, Password); },
+           [this] { DocumentLoaded(); });
+}
+
+void TPdfControl::LoadFromActiveStream(TStream* Stream, const std::string& Password) {
+  LoadThen([&] { FDocument->LoadFromActiveStream(Stream, Password); },
+           [this] { DocumentLoaded(); });
+}
+
+void TPdfControl::LoadFromActiveBuffer(const void* Buffer, int64_t Size,
+                                       const std::string& Password) {
+  LoadThen([&] { FDocument->LoadFromActiveBuffer(Buffer, Size, Password); },
+           [this] { DocumentLoaded(); });
+}
+
+void TPdfControl::LoadFromBytes(std::shared_ptr<const std::vector<uint8_t>> Bytes,
+                                const std::string& Password) {
+  LoadThen([&] { FDocument->LoadFromBytes(std::move(Bytes), Password); },
+           [this] { DocumentLoaded(); });
+}
+
+void TPdfControl::LoadFromBytes(std::shared_ptr<const std::vector<uint8_t>> Bytes, int Index,
+                                int Count, const std::string& Password) {
+  LoadThen([&] { FDocument->LoadFromBytes(std::move(Bytes), Index, Count, Password); },
+           [this] { DocumentLoaded(); });
+}
+
+void TPdfControl::LoadFromStream(TStream& Stream, const std::string& Password) {
+  LoadThen([&] { FDocument->LoadFromStream(Stream, Password); }, [this] { DocumentLoaded(); });
+}
+
+void TPdfControl::LoadFromFile(const QString& FileName, const std::string& Password,
+                               TPdfDocumentLoadOption LoadOption) {
+  LoadThen([&] { FDocument->LoadFromFile(FileName.toStdString(), Password, LoadOption); },
+           [this] { DocumentLoaded(); });
+}
+
+void TPdfControl::DocumentLoaded() {
+  FPageIndex = 0;
+  PageContentChanged(false);
+}
+
+void TPdfControl::Close() {
+  FDocument->Close();
+  FPageIndex = 0;
+  FFormFieldFocused = false;
+  PageContentChanged(true);
+}
+
+void TPdfControl::OpenWithDocument(std::unique_ptr<TPdfDocument> Document) {
+  Close();
+  if (!Document) return;
+  ClearDocumentEvents(*FDocument);
+  FDocument = std::move(Document);
+  HookDocumentEvents();
+  // Lay out page 0 of the new document now: a jump to page 0 afterwards finds the same
+  // index and would leave the previous document's page rectangle in place.
+  PageContentChanged(true);
+}
+
+void TPdfControl::HookDocumentEvents() {
+  TPdfDocument& d = *FDocument;
+  d.OnFormInvalidate = [this](TPdfDocument& Doc, TPdfPage& Page, const TPdfRect& R) {
+    HandleFormInvalidate(Doc, Page, R);
+  };
+  d.OnFormOutputSelectedRect = [this](TPdfDocument& Doc, TPdfPage& Page, const TPdfRect& R) {
+    HandleFormOutputSelectedRect(Doc, Page, R);
+  };
+  d.OnFormGetCurrentPage = [this](TPdfDocument& Doc, TPdfPage*& Page) {
+    HandleFormGetCurrentPage(Doc, Page);
+  };
+  d.OnFormFieldFocus = [this](TPdfDocument& Doc, const char16_t* Value, int ValueLen,
+                              bool FieldFocused) {
+    HandleFormFieldFocus(Doc, Value, ValueLen, FieldFocused);
+  };
+  d.OnExecuteNamedAction = [this](TPdfDocument& Doc, TPdfNamedActionType Action) {
+    HandleExecuteNamedAction(Doc, Action);
+  };
+}
+
+void TPdfControl::PageContentChanged(bool SuppressEvent) {
+  FSelStartCharIndex = 0;
+  FSelStopCharIndex = 0;
+  FSelectionActive = false;
+  UpdateHighlightTextRects();
+  UpdateWebLinkInfo();
+  UpdateView();
+  if (!SuppressEvent) DoPageChange();
+}
+
+void TPdfControl::UpdateView() {
+  FRenderedPageIndex = -1;
+  UpdatePageLayout();
+  viewport()->update();
+}
+
+void TPdfControl::DoPageChange() {
+  if (OnPageChange) OnPageChange(*this);
+}
+
+bool TPdfControl::HasCurrentPage() const {
+  return FDocument->Active() && FPageIndex < FDocument->PageCount();
+}
+
+TPdfPage* TPdfControl::GetCurrentPage() {
+  return HasCurrentPage() ? &FDocument->GetPage(FPageIndex) : nullptr;
+}
+
+int TPdfControl::PageCount() const {
+  return FDocument->Active() ? FDocument->PageCount() : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Properties.
+
+void TPdfControl::SetScaleMode(TPdfControlScaleMode Value) {
+  if (Value == FScaleMode) return;
+  FScaleMode = Value;
+  UpdateView();
+}
+
+void TPdfControl::SetZoomPercentage(int Value) {
+  Value = std::clamp(Value, 1, 10000);
+  if (Value == FZoomPercentage) return;
+  FZoomPercentage = Value;
+  UpdateView();
+}
+
+void TPdfControl::SetPageColor(TColor Value) {
+  if (Value == FPageColor) return;
+  FPageColor = Value;
+  InvalidatePage();
+}
+
+void TPdfControl::SetRotation(TPdfPageRotation Value) {
+  if (Value == FRotation) return;
+  FRotation = Value;
+  UpdateView();
+}
+
+void TPdfControl::SetDrawOptions(TPdfPageRenderOptions Value) {
+  if (Value == FDrawOptions) return;
+  FDrawOptions = Value;
+  InvalidatePage();
+}
+
+void TPdfControl::SetPageBorderColor(TColor Value) {
+  if (Value == FPageBorderColor) return;
+  FPageBorderColor = Value;
+  InvalidatePage();
+}
+
+// The shadow settings change the draw size, so they lay the page out again at once rather
+// than leaving the old size until the next resize or page change.
+void TPdfControl::SetPageShadowColor(TColor Value) {
+  if (Value == FPageShadowColor) return;
+  FPageShadowColor = Value;
+  UpdateView();
+}
+
+void TPdfControl::SetPageShadowSize(int Value) {
+  if (Value == FPageShadowSize) return;
+  FPageShadowSize = Value;
+  UpdateView();
+}
+
+void TPdfControl::SetPageShadowPadding(int Value) {
+  if (Value == FPageShadowPadding) return;
+  FPageShadowPadding = Value;
+  UpdateView();
+}
+
+void TPdfControl::SetColor(TColor Value) {
+  if (Value == FColor) return;
+  FColor = Value;
+  if (FPageColor == clDefault)
+    UpdateView();
+  else
+    viewport()->update();
+}
+
+void TPdfControl::SetPageIndex(int Value) {
+  ChangePageIndex(Value, false, false);
+}
+
+// ---------------------------------------------------------------------------
+// Scroll bars in the Windows model.
+
+QScrollBar* TPdfControl::Bar(Qt::Orientation Orientation) const {
+  return Orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+}
+
+bool TPdfControl::HasHorzScrollBar() const {
+  return horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+}
+
+bool TPdfControl::HasVertScrollBar() const {
+  return verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+}
+
+int TPdfControl::ScrollBarExtent() const {
+  // What QAbstractScrollArea reserves for a bar.
+  return verticalScrollBar()->sizeHint().width();
+}
+
+bool TPdfControl::GetScrollInfo(Qt::Orientation Orientation, TScrollInfo& Info) const {
+  if (!(Orientation == Qt::Horizontal ? HasHorzScrollBar() : HasVertScrollBar())) return false;
+  const QScrollBar* bar = Bar(Orientation);
+  Info.Page = bar->pageStep();
+  Info.Max = bar->maximum() + Info.Page - 1;
+  Info.Pos = bar->value();
+  Info.TrackPos = bar->sliderPosition();
+  return true;
+}
+
+void TPdfControl::SetScrollInfo(Qt::Orientation Orientation, int Max, int Page) {
+  QScrollBar* bar = Bar(Orientation);
+  ++FOwnScrollChange;
+  bar->setPageStep(Page);
+  bar->setRange(0, std::max(0, ClampToInt(int64_t{Max} - Page + 1)));
+  if (Orientation == Qt::Horizontal)
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  else
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  --FOwnScrollChange;
+}
+
+void TPdfControl::HideScrollBar(Qt::Orientation Orientation) {
+  if (Orientation == Qt::Horizontal)
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  else
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  viewport()->update();
+}
+
+int TPdfControl::SetScrollPos(Qt::Orientation Orientation, int64_t Pos) {
+  QScrollBar* bar = Bar(Orientation);
+  ++FOwnScrollChange;
+  bar->setValue(ClampToInt(std::clamp<int64_t>(Pos, bar->minimum(), bar->maximum())));
+  --FOwnScrollChange;
+  return bar->value();
+}
+
+// ---------------------------------------------------------------------------
+// Page layout.
+
+void TPdfControl::CalcDrawSize(int W, int H, double PageW, double PageH, int ResX, int ResY,
+                               int& DW, int& DH) const {
+  switch (FScaleMode) {
+    case smFitAuto:
+      DW = RoundHalfEven(H * (PageW / PageH));
+      DH = H;
+      if (DW > W) {
+        DW = W;
+        DH = RoundHalfEven(W * (PageH / PageW));
+      }
+      break;
+    case smFitWidth:
+      DW = W;
+      DH = RoundHalfEven(W * (PageH / PageW));
+      break;
+    case smFitHeight:
+      DW = RoundHalfEven(H * (PageW / PageH));
+      DH = H;
+      break;
+    case smZoom: {
+      const double zoom = FZoomPercentage / 100.0;
+      DW = RoundHalfEven(PageW / 72.0 * ResX * zoom);
+      DH = RoundHalfEven(PageH / 72.0 * ResY * zoom);
+      break;
+    }
+  }
+  if (FPageShadowColor != clNone && FPageShadowSize > 0 && FPageShadowPadding > 0) {
+    DW -= FPageShadowPadding + FPageShadowSize;
+    DH -= FPageShadowPadding + FPageShadowSize;
+  }
+}
+
+void TPdfControl::UpdatePageLayout() {
+  TPdfPage* page = GetCurrentPage();
+  if (!page || !(page->Width() > 0) || !(page->Height() > 0)) return;
+
+  double pageW = page->Width();
+  double pageH = page->Height();
+  int resX = logicalDpiX();
+  int resY = logicalDpiY();
+  if (FRotation == pr90Clockwise || FRotation == pr90CounterClockwide) {
+    std::swap(pageW, pageH);
+    std::swap(resX, resY);
+  }
+
+  const int barExtent = ScrollBarExtent();
+  int w = width();
+  int h = height();
+  int dw = 0;
+  int dh = 0;
+  CalcDrawSize(w, h, pageW, pageH, resX, resY, dw, dh);
+  if (dw > w) {
+    h -= horizontalScrollBar()->sizeHint().height();
+    CalcDrawSize(w, h, pageW, pageH, resX, resY, dw, dh);
+  }
+  if (dh > h) {
+    w -= barExtent;
+    CalcDrawSize(w, h, pageW, pageH, resX, resY, dw, dh);
+  }
+
+  // Showing or hiding a bar resizes the viewport, which must not lay out again meanwhile.
+  const bool wasInLayout = FInLayout;
+  FInLayout = true;
+  if (dw > w)
+    SetScrollInfo(Qt::Horizontal, dw, w);
+  else if (HasHorzScrollBar())
+    HideScrollBar(Qt::Horizontal);
+  if (dh > h)
+    SetScrollInfo(Qt::Vertical, dh, h);
+  else if (HasVertScrollBar())
+    HideScrollBar(Qt::Vertical);
+  FInLayout = wasInLayout;
+
+  FDrawWidth = dw;
+  FDrawHeight = dh;
+  UpdatePagePosition();
+}
+
+void TPdfControl::UpdatePagePosition() {
+  int w = width();
+  int h = height();
+  int xPos = 0;
+  int yPos = 0;
+  if (HasHorzScrollBar()) {
+    h -= horizontalScrollBar()->sizeHint().height();
+    xPos = horizontalScrollBar()->value();
+  }
+  if (HasVertScrollBar()) {
+    w -= ScrollBarExtent();
+    yPos = verticalScrollBar()->value();
+  }
+  const int x = std::max(0, (w - FDrawWidth) / 2);
+  const int y = std::max(0, (h - FDrawHeight) / 2);
+  FDrawX = x - xPos;
+  FDrawY = y - yPos;
+}
+
+TRect TPdfControl::GetPageRect() const {
+  return {FDrawX, FDrawY, FDrawX + FDrawWidth, FDrawY + FDrawHeight};
+}
+
+TPdfPoint TPdfControl::DeviceToPage(int DeviceX, int DeviceY) {
+  if (TPdfPage* page = GetCurrentPage())
+    return page->DeviceToPage(FDrawX, FDrawY, FDrawWidth, FDrawHeight, DeviceX, DeviceY, FRotation);
+  return {};
+}
+
+TPdfRect TPdfControl::DeviceToPage(const TRect& DeviceRect) {
+  if (TPdfPage* page = GetCurrentPage())
+    return page->DeviceToPage(FDrawX, FDrawY, FDrawWidth, FDrawHeight, DeviceRect, FRotation);
+  return TPdfRect::Empty();
+}
+
+TPoint TPdfControl::PageToDevice(double PageX, double PageY) {
+  if (TPdfPage* page = GetCurrentPage())
+    return page->PageToDevice(FDrawX, FDrawY, FDrawWidth, FDrawHeight, PageX, PageY, FRotation);
+  return {};
+}
+
+TRect TPdfControl::PageToDevice(const TPdfRect& PageRect) {
+  if (TPdfPage* page = GetCurrentPage())
+    return page->PageToDevice(FDrawX, FDrawY, FDrawWidth, FDrawHeight, PageRect, FRotation);
+  return {};
+}
+
+TRect TPdfControl::PageRectToDeviceRect(TPdfPage& Page, const TPdfRect& PageRect, bool Normalize) {
+  TRect r = Page.PageToDevice(FDrawX, FDrawY, FDrawWidth, FDrawHeight, PageRect, FRotation);
+  if (Normalize) {
+    if (r.Left > r.Right) std::swap(r.Left, r.Right);
+    if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);
+  }
+  return r;
+}
+
+void TPdfControl::resizeEvent(QResizeEvent* Event) {
+  QAbstractScrollArea::resizeEvent(Event);
+  if (FInLayout) return;
+  UpdatePageLayout();
+  if (OnResize) OnResize(*this);
+}
+
+// ---------------------------------------------------------------------------
+// Painting.
+
+void TPdfControl::InvalidatePage() {
+  FRenderedPageIndex = -1;
+  viewport()->update(ToQRect(GetPageRect()));
+}
+
+void TPdfControl::paintEvent(QPaintEvent* Event) {
+  QPainter painter(viewport());
+  QRegion region = Event->region();
+  struct TCanvasScope {
+    TPdfControl& Control;
+    ~TCanvasScope() {
+      Control.FCanvas = nullptr;
+      Control.FPaintRegion = nullptr;
+    }
+  } scope{*this};
+  FCanvas = &painter;
+  FPaintRegion = &region;
+  Paint();
+}
+
+void TPdfControl::FillBackground(QPainter& Target, const QRect& R) {
+  Target.fillRect(R, ColorToQColor(FColor));
+}
+
+void TPdfControl::Paint() {
+  QPainter& target = *FCanvas;
+  const int width = this->width();
+  const int height = this->height();
+
+  if (!HasCurrentPage()) {
+    FPageBitmap = QImage();
+    FillBackground(target, QRect(0, 0, width, height));
+    DrawPageBorderAndShadow(target);
+    if (OnPaint) OnPaint(*this);
+    return;
+  }
+
+  const int64_t area = int64_t{FDrawWidth} * FDrawHeight;
+  const bool directDraw =
+      !FBufferedPageDraw || (area > int64_t{width} * height && area > MaxCachedPagePixels);
+
+  const QColor background = ColorToQColor(FColor);
+  const int x = FDrawX;
+  const int y = FDrawY;
+  const int w = FDrawWidth;
+  const int h = FDrawHeight;
+  FillBand(target, 0, 0, width, y, background);
+  FillBand(target, 0, y, x, y + h, background);
+  FillBand(target, x + w, y, width, y + h, background);
+  FillBand(target, 0, y + h, width, height, background);
+
+  TPdfPage& page = *GetCurrentPage();
+  DrawPage(target, page, directDraw);
+  if (FSelectionActive) DrawSelection(target, page);
+  DrawFormOutputSelectedRects(target, page);
+  DrawHighlightText(target, page);
+  DrawPageBorderAndShadow(target);
+  if (OnPaint) OnPaint(*this);
+}
+
+void TPdfControl::DrawPage(QPainter& Target, TPdfPage& Page, bool DirectDraw) {
+  const qreal dpr = viewport()->devicePixelRatioF();
+  if (DirectDraw) {
+    FPageBitmap = QImage();
+    FRenderedPageIndex = -1;
+    // Only the part of the page inside the area being painted is drawn, in place.
+    const QRect part = FPaintRegion->boundingRect() &
+                       QRect(FDrawX, FDrawY, FDrawWidth, FDrawHeight) & viewport()->rect();
+    if (part.isEmpty()) return;
+    QImage image(qRound(part.width() * dpr), qRound(part.height() * dpr),
+                 QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return;
+    image.setDevicePixelRatio(dpr);
+    DrawPageContent(image, qRound((FDrawX - part.x()) * dpr), qRound((FDrawY - part.y()) * dpr),
+                    Page);
+    Target.drawImage(part.topLeft(), image);
+    return;
+  }
+
+  const QSize size(qRound(FDrawWidth * dpr), qRound(FDrawHeight * dpr));
+  if (FPageBitmap.isNull() || FPageBitmap.size() != size) {
+    FRenderedPageIndex = -1;
+    FPageBitmap = QImage();
+    if (size.isEmpty()) return;
+    FPageBitmap = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    // Out of memory: no picture this time; the next paint tries again.
+    if (FPageBitmap.isNull()) return;
+    FPageBitmap.setDevicePixelRatio(dpr);
+  }
+  if (FRenderedPageIndex != FPageIndex) {
+    // Set first: a drawing that raises leaves a picture that counts as current.
+    FRenderedPageIndex = FPageIndex;
+    DrawPageContent(FPageBitmap, 0, 0, Page);
+  }
+  Target.drawImage(QPoint(FDrawX, FDrawY), FPageBitmap);
+}
+
+void TPdfControl::DrawPageContent(QImage& Image, int X, int Y, TPdfPage& Page) {
+  const uint32_t background = ColorToRGB(FPageColor == clDefault ? FColor : FPageColor);
+  const qreal dpr = Image.devicePixelRatio();
+  const int width = qRound(FDrawWidth * dpr);
+  const int height = qRound(FDrawHeight * dpr);
+  if (FDrawOptions.contains(proPrinting)) {
+    // The printing path of the page paints no background of its own.
+    const QRect r = QRect(X, Y, width, height) & Image.rect();
+    const QRgb pixel = qRgb(background & 0xFF, (background >> 8) & 0xFF, (background >> 16) & 0xFF);
+    for (int row = r.top(); row <= r.bottom(); ++row) {
+      QRgb* line = reinterpret_cast<QRgb*>(Image.scanLine(row));
+      std::fill(line + r.left(), line + r.right() + 1, pixel);
+    }
+  }
+  // PDFium takes 0x00RRGGBB; the colour value is 0x00BBGGRR.
+  const uint32_t pageBackground =
+      ((background & 0xFF) << 16) | (background & 0xFF00) | ((background >> 16) & 0xFF);
+  // The image's own memory is the PDFium bitmap: B, G, R, A bytes on little-endian.
+  const TPdfPixelTarget target{Image.bits(), Image.width(), Image.height(),
+                               static_cast<int>(Image.bytesPerLine())};
+  ++FRenderCount;
+  Page.Draw(target, X, Y, width, height, FRotation, FDrawOptions, pageBackground);
+}
+
+void TPdfControl::DrawSelection(QPainter& Target, TPdfPage& Page) {
+  const int n = Page.GetTextRectCount(SelStart(), SelLength());
+  if (n <= 0) return;
+  TPdfRectArray rects;
+  rects.reserve(n);
+  for (int i = 0; i < n; ++i) rects.push_back(Page.GetTextRect(i));
+  DrawAlphaRects(Target, Page, rects, SelectionColor);
+}
+
+void TPdfControl::DrawFormOutputSelectedRects(QPainter& Target, TPdfPage& Page) {
+  DrawAlphaRects(Target, Page, FFormOutputSelectedRects, SelectionColor);
+}
+
+void TPdfControl::DrawHighlightText(QPainter& Target, TPdfPage& Page) {
+  DrawAlphaRects(Target, Page, FHighlightTextRects, HighlightColor);
+}
+
+void TPdfControl::DrawAlphaRects(QPainter& Target, TPdfPage& Page, const TPdfRectArray& Rects,
+                                 TColor Color) {
+  if (Rects.empty()) return;
+  QColor c = ColorToQColor(Color);
+  c.setAlpha(OverlayAlpha);
+  for (const TPdfRect& rect : Rects) {
+    const QRect r = ToQRect(PageRectToDeviceRect(Page, rect, true));
+    if (FPaintRegion && !FPaintRegion->intersects(r)) continue;
+    Target.fillRect(r, c);
+  }
+}
+
+void TPdfControl::DrawPageBorderAndShadow(QPainter& Target) {
+  const int x = FDrawX;
+  const int y = FDrawY;
+  const int w = FDrawWidth;
+  const int h = FDrawHeight;
+  if (FPageBorderColor != clNone) {
+    const QColor c = ColorToQColor(FPageBorderColor);
+    FillBand(Target, x, y, x + w, y + 1, c);
+    FillBand(Target, x, y, x + 1, y + h, c);
+    FillBand(Target, x + w - 1, y, x + w, y + h, c);
+    FillBand(Target, x, y + h - 1, x + w, y + h, c);
+  }
+  const int s = FPageShadowSize;
+  if (FPageShadowColor != clNone && s > 0) {
+    const QColor c = ColorToQColor(FPageShadowColor);
+    FillBand(Target, x + w, y + s, x + w + s, y + h + s, c);
+    FillBand(Target, x + s, y + h, x + w + s, y + h + s, c);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Scrolling.
+
+bool TPdfControl::ScrollContent(int XOffset, int YOffset, bool /*Smooth*/) {
+  // Qt composes scrolled pixels and pending paints in its backing store before anything
+  // reaches the screen, so there is nothing to flush first and no animation to run.
+  int dx = 0;
+  int dy = 0;
+  if (YOffset != 0 && HasVertScrollBar()) {
+    const int old = verticalScrollBar()->value();
+    dy = old - SetScrollPos(Qt::Vertical, int64_t{old} + YOffset);
+  }
+  if (XOffset != 0 && HasHorzScrollBar()) {
+    const int old = horizontalScrollBar()->value();
+    dx = old - SetScrollPos(Qt::Horizontal, int64_t{old} + XOffset);
+  }
+  if (dx == 0 && dy == 0) return false;
+  UpdatePagePosition();
+  // Moves the pixels and repaints only the uncovered strip, from the cached picture.
+  viewport()->scroll(dx, dy);
+  return true;
+}
+
+bool TPdfControl::ScrollContentTo(int X, int Y, bool Smooth) {
+  const int64_t dx = HasHorzScrollBar() ? int64_t{X} - horizontalScrollBar()->value() : 0;
+  const int64_t dy = HasVertScrollBar() ? int64_t{Y} - verticalScrollBar()->value() : 0;
+  return ScrollContent(ClampToInt(dx), ClampToInt(dy), Smooth);
+}
+
+void TPdfControl::ScrollBarAction(Qt::Orientation Orientation, int Action) {
+  QScrollBar* bar = Bar(Orientation);
+  int step = 0;
+  switch (Action) {
+    case QAbstractSlider::SliderSingleStepSub:
+      step = -LineStep;
+      break;
+    case QAbstractSlider::SliderSingleStepAdd:
+      step = LineStep;
+      break;
+    case QAbstractSlider::SliderPageStepSub:
+      step = -bar->pageStep();
+      break;
+    case QAbstractSlider::SliderPageStepAdd:
+      step = bar->pageStep();
+      break;
+    case QAbstractSlider::SliderMove:
+      step = bar->sliderPosition() - bar->value();
+      break;
+    default:  // to minimum, to maximum: like SB_TOP and SB_BOTTOM, nothing
+      break;
+  }
+  // The bar has already moved its slider to where the action leads; put it back, so that
+  // the position changes only through ScrollContent (which may be overridden).
+  bar->setSliderPosition(bar->value());
+  if (Orientation == Qt::Vertical)
+    ScrollContent(0, step, FSmoothScroll);
+  else
+    ScrollContent(step, 0, FSmoothScroll);
+}
+
+void TPdfControl::scrollContentsBy(int dx, int dy) {
+  // Positions the control sets itself are followed by its own code.
+  if (FOwnScrollChange) return;
+  UpdatePagePosition();
+  viewport()->scroll(dx, dy);
+}
+
+bool TPdfControl::eventFilter(QObject* Watched, QEvent* Event) {
+  // The wheel over a bar acts as over the page, as it does over a window's own bars.
+  if (Event->type() == QEvent::Wheel &&
+      (Watched == horizontalScrollBar() || Watched == verticalScrollBar())) {
+    wheelEvent(static_cast<QWheelEvent*>(Event));
+    return true;
+  }
+  return QAbstractScrollArea::eventFilter(Watched, Event);
+}
+
+void TPdfControl::wheelEvent(QWheelEvent* Event) {
+  TShiftState shift = ShiftStateFromQt(Event->modifiers(), Event->buttons());
+  int delta = Event->angleDelta().y();
+  if (delta == 0) {
+    // A sideways wheel or swipe scrolls like Shift with the vertical wheel.
+    delta = Event->angleDelta().x();
+    if (delta == 0) {
+      Event->ignore();
+      return;
+    }
+    shift.insert(ssShift);
+  }
+  Event->setAccepted(DoMouseWheel(shift, delta, Event->globalPosition().toPoint()));
+}
+
+bool TPdfControl::DoMouseWheel(TShiftState Shift, int WheelDelta, const QPoint& MousePos) {
+  if (FAllowFormEvents && HasCurrentPage()) {
+    const QPoint client = viewport()->mapFromGlobal(MousePos);
+    const TPdfPoint pt = DeviceToPage(client.x(), client.y());
+    // A form field that takes the wheel leaves the view where it is.
+    if (GetCurrentPage()->FormEventMouseWheel(Shift, WheelDelta, pt.X, pt.Y)) return false;
+  }
+  if (Shift.contains(ssCtrl)) {
+    if (FScaleMode != smZoom) return false;
+    SetZoomPercentage(FZoomPercentage + (WheelDelta / 120) * 5);
+    return true;
+  }
+  const int offset = WheelDelta == INT_MIN ? INT_MAX : -WheelDelta;
+  const bool scrolled = Shift.contains(ssShift) ? ScrollContent(offset, 0, FSmoothScroll)
+                                                : ScrollContent(0, offset, FSmoothScroll);
+  if (scrolled || !FChangePageOnMouseScrolling) return true;
+  // Nothing left to scroll that way: the wheel turns the page.
+  if (WheelDelta < 0) {
+    GotoNextPage(false);
+  } else if (FPageIndex > 0) {
+    GotoPrevPage(false);
+    ScrollContentTo(0, INT_MAX, false);
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Auto-scroll while a selection is dragged past the edge (timer 1).
+
+void TPdfControl::StartScrollTimer() {
+  if (!FScrollTimer || FScrollTimerActive) return;
+  FAutoScrollTimer.start(AutoScrollPeriodMs, this);
+  FScrollTimerActive = true;
+}
+
+void TPdfControl::StopScrollTimer() {
+  if (!FScrollTimerActive) return;
+  FAutoScrollTimer.stop();
+  FScrollTimerActive = false;
+}
+
+void TPdfControl::AutoScrollTick() {
+  if (!FMousePressed || !FScrollTimerActive) {
+    StopScrollTimer();
+    return;
+  }
+  // One axis per tick, the horizontal one first.
+  int dx = 0;
+  int dy = 0;
+  if (FScrollMousePos.X < 0)
+    dx = -LineStep;
+  else if (FScrollMousePos.X >= width())
+    dx = LineStep;
+  else if (FScrollMousePos.Y < 0)
+    dy = -LineStep;
+  else if (FScrollMousePos.Y >= height())
+    dy = LineStep;
+  ScrollContent(dx, dy, FSmoothScroll);
+}
+
+void TPdfControl::timerEvent(QTimerEvent* Event) {
+  if (Event->timerId() == FAutoScrollTimer.timerId())
+    AutoScrollTick();
+  else if (Event->timerId() == FTrippleClickTimer.timerId())
+    TrippleClickTimerExpired();
+  else
+    QAbstractScrollArea::timerEvent(Event);
+}
+
+// ---------------------------------------------------------------------------
+// Page navigation.
+
+bool TPdfControl::ChangePageIndex(int Value, bool ScrollTransition, bool InverseScrollTransition) {
+  const int count = PageCount();
+  if (Value >= count) Value = count - 1;
+  if (Value < 0) Value = 0;
+  if (Value == FPageIndex) return false;
+
+  ClearSelection();
+  // Release the page being left unless objects of its annotations are alive.
+  if (FPageIndex >= 0 && FPageIndex < count && FDocument->IsPageLoaded(FPageIndex)) {
+    TPdfPage& left = FDocument->GetPage(FPageIndex);
+    if (!left.Annotations().AnnotationsLoaded()) left.Close();
+  }
+
+  const int old = FPageIndex;
+  FPageIndex = Value;
+
+  if (!ScrollTransition) {
+    SetScrollPos(Qt::Vertical, 0);
+    SetScrollPos(Qt::Horizontal, 0);
+  } else {
+    TScrollInfo info;
+    if (GetScrollInfo(Qt::Vertical, info)) {
+      // Forward lands at the top and back at the bottom, or the other way when inverted.
+      const bool toBottom = (Value > old) == InverseScrollTransition;
+      const int target = toBottom ? info.Max : 0;
+      if (info.Pos != target) SetScrollPos(Qt::Vertical, target);
+    } else {
+      SetScrollPos(Qt::Vertical, 0);
+    }
+  }
+
+  PageContentChanged(false);
+  return true;
+}
+
+bool TPdfControl::GotoNextPage(bool ScrollTransition) {
+  if (FPageIndex >= PageCount() - 1) return false;
+  ChangePageIndex(FPageIndex + 1, ScrollTransition, false);
+  return true;
+}
+
+bool TPdfControl::GotoPrevPage(bool ScrollTransition) {
+  if (FPageIndex <= 0) return false;
+  ChangePageIndex(FPageIndex - 1, ScrollTransition, false);
+  return true;
+}
+
+}  // namespace corvane
