@@ -162,6 +162,35 @@ class CoreTest : public ::testing::Test {
   std::unique_ptr<TPdfDocument> Doc;
 };
 
+// A form layer that refuses to start (PDFium's environment call answers nothing while this
+// lives): documents load without a form environment.
+class TNoFormEnvironment {
+ public:
+  TNoFormEnvironment() : FSaved(pdfium::FPDFDOC_InitFormFillEnvironment) {
+    pdfium::FPDFDOC_InitFormFillEnvironment = [](FPDF_DOCUMENT, FPDF_FORMFILLINFO*) {
+      return FPDF_FORMHANDLE{};
+    };
+  }
+  ~TNoFormEnvironment() { pdfium::FPDFDOC_InitFormFillEnvironment = FSaved; }
+  TNoFormEnvironment(const TNoFormEnvironment&) = delete;
+  TNoFormEnvironment& operator=(const TNoFormEnvironment&) = delete;
+
+ private:
+  decltype(pdfium::FPDFDOC_InitFormFillEnvironment) FSaved;
+};
+
+// A 32-bit B, G, R, A surface for Draw, filled with one value.
+struct TPixels {
+  TPixels(int AWidth, int AHeight, uint32_t Fill = 0x12345678)
+      : Width(AWidth), Height(AHeight), Data(size_t(AWidth) * AHeight, Fill) {}
+  TPdfPixelTarget Target() { return {Data.data(), Width, Height, Width * 4}; }
+  uint32_t At(int X, int Y) const { return Data[size_t(Y) * Width + X]; }
+
+  int Width;
+  int Height;
+  std::vector<uint32_t> Data;
+};
+
 // The exception's message, for EXPECT_EQ on texts.
 template <typename E, typename F>
 std::string MessageOf(F&& Body) {

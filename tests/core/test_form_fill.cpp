@@ -310,20 +310,6 @@ TEST_F(FormFillTest, PdfiumTimersRunThroughTheTableAndEndWithTheEnvironment) {
   EXPECT_TRUE(service.Running.empty());
 }
 
-// A form layer that refuses to start: the document loads and shows without it.
-class TNoFormEnvironment {
- public:
-  TNoFormEnvironment() : FSaved(pdfium::FPDFDOC_InitFormFillEnvironment) {
-    pdfium::FPDFDOC_InitFormFillEnvironment = [](FPDF_DOCUMENT, FPDF_FORMFILLINFO*) {
-      return FPDF_FORMHANDLE{};
-    };
-  }
-  ~TNoFormEnvironment() { pdfium::FPDFDOC_InitFormFillEnvironment = FSaved; }
-
- private:
-  decltype(pdfium::FPDFDOC_InitFormFillEnvironment) FSaved;
-};
-
 TEST_F(FormFillTest, ADocumentWithoutFormEnvironmentStillLoadsAndRenders) {
   TNoFormEnvironment noForm;
   TPdfDocument& doc = Load("forms.pdf");
