@@ -82,6 +82,11 @@ bool TPdfDocument::ImportPagesInternal(TPdfDocument* Source, const int* PageIndi
   RequireActive();
   if (!Source) return false;
   Source->RequireActive();
+  // PDFium adds a blank page for an index the source lacks before it gives up.
+  const int sourceCount = pdfium::FPDF_GetPageCount(Source->FDocument);
+  for (unsigned long i = 0; PageIndices && i < Count; ++i) {
+    if (PageIndices[i] < 0 || PageIndices[i] >= sourceCount) return false;
+  }
   const int oldCount = pdfium::FPDF_GetPageCount(FDocument);
   // PDFium refuses an index past the end; the list must agree with where the pages land.
   if (Index < 0 || Index > oldCount) Index = oldCount;
