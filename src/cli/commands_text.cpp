@@ -1,0 +1,150 @@
+// info, text and find: facts about the document and the text of its pages.
+#include "cli/args.h"
+#include "cli/commands.h"
+#include "cli/document_io.h"
+#include "cli/json_writer.h"
+#include "cli/output.h"
+#include "cli/utf.h"
+#include "core/document.h"
+#include "core/page.h"
+
+namespace corvane::cli {
+
+namespace {
+
+const TOptionSpec kPassword{"--password", true};
+const TOptionSpec kPage{"--page", true};
+
+std::string PasswordOf(const TArguments& A) {
+  return A.Value("--password").value_or("");
+}
+
+// The 0-based pages "--page N" names, or every page.
+TPageSpan PagesOf(const TArguments& A, const TPdfDocument& Document) {
+  if (auto page = A.Value("--page")) {
+    const int index = ParsePageNumber(*page, Document.PageCount());
+    return {index, index};
+  }
+  return {0, Document.PageCount() - 1};
+}
+
+void WriteVersion(TJsonWriter& J, int Version) {
+  // PDFium gives 17 for 1.7; 0 when it does not know.
+  if (Version <= 0)
+    J.Null();
+  else
+    J.String(std::to_string(Version / 10) + "." + std::to_string(Version % 10));
+}
+
+}  // namespace
+
+int RunInfo(const TArgs& Args) {
+  const TArguments a(Args, {kPassword});
+  a.RequirePositionals(1, "FILE");
+  TPdfDocument doc;
+  OpenDocument(doc, a.Positionals()[0], PasswordOf(a));
+
+  TJsonWriter j;
+  j.BeginObject();
+  j.Key("pages");
+  j.Number(doc.PageCount());
+  j.Key("version");
+  WriteVersion(j, doc.FileVersion());
+  j.Key("permissions");
+  j.Number(doc.DocPermissions());
+  j.Key("security_revision");
+  j.Number(doc.SecurityHandlerRevision());
+  j.Key("print_scaling");
+  j.Bool(doc.PrintScaling());
+  j.Key("copies");
+  j.Number(doc.NumCopies());
+  j.Key("page_sizes");
+  j.BeginArray();
+  for (int i = 0; i < doc.PageCount(); ++i) {
+    const TPdfPoint size = doc.GetPageSize(i);
+    j.Floats({size.X, size.Y});
+  }
+  j.EndArray();
+  j.Key("meta");
+  j.BeginObject();
+  for (const char* tag : {"Title", "Author", "Subject", "Keywords", "Creator", "Producer",
+                          "CreationDate", "ModDate"}) {
+    j.Key(tag);
+    j.String(doc.GetMetaText(tag));
+  }
+  j.EndObject();
+  j.Key("form");
+  j.Bool(doc.FormHandle() != nullptr);
+  j.Key("unsupported_features");
+  j.Bool(doc.UnsupportedFeatures());
+  j.EndObject();
+  WriteStdout(j.Text());
+  return 0;
+}
+
+int RunText(const TArgs& Args) {
+  const TArguments a(Args, {kPassword, kPage});
+  a.RequirePositionals(1, "FILE");
+  TPdfDocument doc;
+  OpenDocument(doc, a.Positionals()[0], PasswordOf(a));
+  const TPageSpan pages = PagesOf(a, doc);
+  const bool several = pages.Count() > 1 || !a.Has("--page");
+  for (int i = pages.First; i <= pages.Last; ++i) {
+    TPdfPage& page = doc.GetPage(i);
+    std::string text = ToUtf8(page.ReadText(0, page.GetCharCount()));
+    // Without --page every page ends in a form feed, as other text extractors do.
+    if (several) text += '\f';
+    WriteStdout(text);
+    page.Close();
+  }
+  return 0;
+}
+
+int RunFind(const TArgs& Args) {
+  const TArguments a(Args, {kPassword, kPage, {"--match-case"}, {"--whole-word"}, {"--backward"}});
+  a.RequirePositionals(2, "FILE and TEXT");
+  const std::string& needle = a.Positionals()[1];
+  if (needle.empty()) throw EUsageError("the search text is empty");
+  TPdfDocument doc;
+  OpenDocument(doc, a.Positionals()[0], PasswordOf(a));
+  const TPageSpan pages = PagesOf(a, doc);
+  const bool backward = a.Has("--backward");
+
+  const std::u16string text = ToUtf16(needle);
+
+  TJsonWriter j;
+  j.BeginArray();
+  for (int n = 0; n < pages.Count(); ++n) {
+    const int i = backward ? pages.Last - n : pages.First + n;
+    TPdfPage& page = doc.GetPage(i);
+    if (page.BeginFind(text, a.Has("--match-case"), a.Has("--whole-word"), backward)) {
+      int index = 0;
+      int count = 0;
+      while (backward ? page.FindPrev(index, count) : page.FindNext(index, count)) {
+        j.BeginObject();
+        j.Key("page");
+        j.Number(i + 1);
+        j.Key("index");
+        j.Number(index);
+        j.Key("count");
+        j.Number(count);
+        j.Key("rects");
+        j.BeginArray();
+        const int rects = page.GetTextRectCount(index, count);
+        for (int r = 0; r < rects; ++r) {
+          const TPdfRect rect = page.GetTextRect(r);
+          j.Floats({rect.Left, rect.Top, rect.Right, rect.Bottom});
+        }
+        j.EndArray();
+        j.EndObject();
+      }
+      page.EndFind();
+    }
+    page.Close();
+  }
+  j.EndArray();
+  WriteStdout(j.Text());
+  return 0;
+}
+
+}  // namespace corvane::cli

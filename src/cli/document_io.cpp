@@ -1,0 +1,25 @@
+#include "cli/document_io.h"
+
+#include <vector>
+
+#include "cli/output.h"
+#include "core/document.h"
+
+namespace corvane::cli {
+
+void OpenDocument(TPdfDocument& Document, const std::string& FileName,
+                  const std::string& Password) {
+  Document.LoadFromFile(FileName, Password, dloDefault);
+  // Loads that find nothing to read return without an error; for a command that is one.
+  if (!Document.Active()) throw EPdfException(PdfErrorMessage(FPDF_ERR_FORMAT));
+}
+
+void SaveDocument(TPdfDocument& Document, const std::string& FileName) {
+  std::vector<uint8_t> bytes;
+  Document.SaveToBytes(bytes);
+  // PDFium writes at least a header for any document it manages to save.
+  if (bytes.empty()) throw EPdfException("The document could not be saved");
+  ReplaceFile(FileName, bytes.data(), bytes.size());
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,48 @@
+#pragma once
+// PNG and PPM output of rendered pages, without image libraries. The PNG is uncompressed
+// (stored deflate blocks): writing must cost little next to rendering, and every reader
+// accepts it. One writer is reused for every page, so its buffer is allocated once.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace corvane::cli {
+
+enum class TImageFormat { Png, Ppm };
+
+// The pixel layouts the renderer produces.
+enum class TPixelLayout {
+  Bgrx,  // 4 bytes a pixel: B, G, R, unused
+  Rgb,   // 3 bytes a pixel: R, G, B
+};
+
+struct TImageView {
+  const uint8_t* Pixels = nullptr;
+  int Width = 0;
+  int Height = 0;
+  int Stride = 0;  // bytes from one row to the next
+  TPixelLayout Layout = TPixelLayout::Bgrx;
+};
+
+// The format for a file name's extension (".png", ".ppm", any letter case); a usage error
+// for any other extension.
+TImageFormat ImageFormatForPath(const std::string& Path);
+
+uint32_t Crc32(uint32_t Crc, const uint8_t* Data, size_t Size);
+uint32_t Adler32(uint32_t Adler, const uint8_t* Data, size_t Size);
+
+class TImageWriter {
+ public:
+  // The encoded file in memory.
+  const std::vector<uint8_t>& Encode(const TImageView& Image, TImageFormat Format);
+  // Encodes and writes the file ("-": standard output); OS errors name the path.
+  void Write(const TImageView& Image, TImageFormat Format, const std::string& Path);
+
+ private:
+  void EncodePng(const TImageView& Image);
+  void EncodePpm(const TImageView& Image);
+  std::vector<uint8_t> FOut;
+  std::vector<uint8_t> FRow;
+};
+
+}  // namespace corvane::cli

@@ -1,0 +1,74 @@
+#include "cli/output.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "platform/errors.h"
+
+namespace corvane::cli {
+
+namespace {
+
+// Writes everything to Fd; returns 0 or the errno of the failure.
+int WriteAll(int Fd, const uint8_t* Data, size_t Size) {
+  while (Size > 0) {
+    const ssize_t n = ::write(Fd, Data, Size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    Data += n;
+    Size -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+[[noreturn]] void RaiseForPath(int Code, const std::string& Path) {
+  RaiseOSError(Code, ": " + Path);
+}
+
+}  // namespace
+
+void WriteWholeFile(const std::string& Path, const uint8_t* Data, size_t Size) {
+  if (Path == "-") {
+    WriteStdout(std::string_view(reinterpret_cast<const char*>(Data), Size));
+    return;
+  }
+  const int fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) RaiseForPath(errno, Path);
+  int code = WriteAll(fd, Data, Size);
+  if (::close(fd) != 0 && code == 0) code = errno;
+  if (code != 0) RaiseForPath(code, Path);
+}
+
+void ReplaceFile(const std::string& Path, const uint8_t* Data, size_t Size) {
+  std::vector<char> temp(Path.begin(), Path.end());
+  const char kSuffix[] = ".corvane-XXXXXX";
+  temp.insert(temp.end(), kSuffix, kSuffix + sizeof kSuffix);  // with the terminator
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) RaiseForPath(errno, Path);
+  // mkstemp makes the file private; give it the mode a newly created file would get.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  int code = ::fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
+  if (code == 0) code = WriteAll(fd, Data, Size);
+  if (::close(fd) != 0 && code == 0) code = errno;
+  if (code == 0 && ::rename(temp.data(), Path.c_str()) != 0) code = errno;
+  if (code != 0) {
+    ::unlink(temp.data());
+    RaiseForPath(code, Path);
+  }
+}
+
+void WriteStdout(std::string_view Text) {
+  std::fflush(stdout);
+  const int code =
+      WriteAll(STDOUT_FILENO, reinterpret_cast<const uint8_t*>(Text.data()), Text.size());
+  if (code != 0) RaiseForPath(code, "standard output");
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,19 @@
+#pragma once
+// Output files and standard output. Failures raise the OS error with the path.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace corvane::cli {
+
+// Writes all bytes to a new or emptied file; "-" is standard output.
+void WriteWholeFile(const std::string& Path, const uint8_t* Data, size_t Size);
+
+// Writes a temporary file beside Path and renames it over Path: readers never see a half
+// written file, and nothing is left behind on failure.
+void ReplaceFile(const std::string& Path, const uint8_t* Data, size_t Size);
+
+void WriteStdout(std::string_view Text);
+
+}  // namespace corvane::cli

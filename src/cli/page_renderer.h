@@ -1,0 +1,47 @@
+#pragma once
+// Renders pages into one reusable pixel buffer: PDFium draws straight into it, and it is
+// reallocated only when a page needs more room than any page before.
+#include <cstdint>
+#include <memory>
+
+#include "cli/image_writer.h"
+#include "core/page.h"
+#include "core/types.h"
+
+namespace corvane::cli {
+
+struct TRenderSettings {
+  double Dpi = 150;
+  // When either is above 0 they give the pixel size instead of Dpi; a 0 follows the
+  // page's proportions from the other.
+  int Width = 0;
+  int Height = 0;
+  TPdfPageRotation Rotate = prNormal;
+  TPdfPageRenderOptions Options{proAnnotations};
+};
+
+struct TPixelSize {
+  int Width = 0;
+  int Height = 0;
+};
+
+// Pixel size of a page of WidthPt x HeightPt points (as the page reports them) under
+// the settings: points * dpi / 72 rounded up, axes exchanged for a quarter turn.
+TPixelSize PagePixelSize(double WidthPt, double HeightPt, const TRenderSettings& Settings);
+
+class TPageRenderer {
+ public:
+  // Draws the page on white; the view stays valid until the next call.
+  TImageView Render(TPdfPage& Page, const TRenderSettings& Settings);
+
+ private:
+  void Prepare(TPixelSize Size);
+
+  std::unique_ptr<uint8_t[]> FPixels;
+  size_t FCapacity = 0;
+  TPixelSize FSize;
+  int FStride = 0;
+  std::unique_ptr<TPdfBitmap> FBitmap;  // over FPixels, for FSize
+};
+
+}  // namespace corvane::cli

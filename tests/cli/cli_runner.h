@@ -1,0 +1,60 @@
+#pragma once
+// Running corvane-pdf and other programs from the tests, and small file helpers.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace clitest {
+
+struct TRunResult {
+  int ExitCode = -1;  // -1 when the program did not exit normally
+  int Signal = 0;     // the signal that ended it, if any
+  std::string Out;
+  std::string Err;
+};
+
+// Runs Argv[0] (searched on PATH) with the rest as arguments, in WorkingDir if given;
+// stdin is empty.
+TRunResult RunProgram(const std::vector<std::string>& Argv, const std::string& WorkingDir = {});
+// Runs the corvane-pdf under test.
+TRunResult RunCli(const std::vector<std::string>& Args);
+
+// Whether a program of that name is on PATH.
+bool HaveTool(const std::string& Name);
+
+std::string Fixture(const std::string& Name);
+std::vector<uint8_t> ReadBytes(const std::string& Path);
+std::string ReadText(const std::string& Path);
+void WriteBytes(const std::string& Path, const std::vector<uint8_t>& Bytes);
+bool FileExists(const std::string& Path);
+std::vector<std::string> ListFolder(const std::string& Path);  // sorted names
+
+// A fresh folder, removed with everything in it at the end of the test.
+class TTempDir {
+ public:
+  TTempDir();
+  ~TTempDir();
+  TTempDir(const TTempDir&) = delete;
+  TTempDir& operator=(const TTempDir&) = delete;
+  const std::string& Path() const { return FPath; }
+  std::string operator/(const std::string& Name) const { return FPath + "/" + Name; }
+
+ private:
+  std::string FPath;
+};
+
+// A binary PPM (P6, maxval 255) image.
+struct TPpm {
+  int Width = 0;
+  int Height = 0;
+  std::vector<uint8_t> Rgb;
+};
+TPpm ReadPpm(const std::string& Path);
+// Mean absolute difference per channel, 0..255; images must have the same size.
+double MeanAbsoluteDifference(const TPpm& A, const TPpm& B);
+
+}  // namespace clitest
+
+// Skips the test when an outside tool is missing.
+#define REQUIRE_TOOL(name) \
+  if (!::clitest::HaveTool(name)) GTEST_SKIP() << name << " is not installed"

@@ -1,0 +1,197 @@
+// render: pixel sizes and pictures like other renderers', valid image files, worker
+// processes that give the same files as one process, and their failures.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "cli_runner.h"
+
+using namespace clitest;
+
+namespace {
+
+TRunResult Render(const std::vector<std::string>& Args) {
+  std::vector<std::string> args{"render"};
+  args.insert(args.end(), Args.begin(), Args.end());
+  return RunCli(args);
+}
+
+void ExpectSuccess(const TRunResult& R) {
+  EXPECT_EQ(R.ExitCode, 0) << R.Err;
+  EXPECT_TRUE(R.Out.empty());
+}
+
+struct TSizeCase {
+  const char* File;
+  const char* Dpi;
+};
+
+void PrintTo(const TSizeCase& c, std::ostream* os) {
+  *os << c.File << " at " << c.Dpi << " dpi";
+}
+
+class RenderLikePdftoppm : public testing::TestWithParam<TSizeCase> {};
+
+// Same pixel size at the same resolution, and nearly the same picture.
+TEST_P(RenderLikePdftoppm, SameSizeAndSimilarPicture) {
+  REQUIRE_TOOL("pdftoppm");
+  const TSizeCase& c = GetParam();
+  TTempDir dir;
+  ExpectSuccess(Render({Fixture(c.File), "--dpi", c.Dpi, "--out", dir / "ours-%d.ppm"}));
+  const TRunResult p = RunProgram({"pdftoppm", "-r", c.Dpi, Fixture(c.File), dir / "theirs"});
+  ASSERT_EQ(p.ExitCode, 0) << p.Err;
+  std::vector<std::string> ours, theirs;
+  for (const std::string& n : ListFolder(dir.Path()))
+    (n.rfind("ours", 0) == 0 ? ours : theirs).push_back(n);
+  ASSERT_EQ(ours.size(), theirs.size());
+  ASSERT_FALSE(ours.empty());
+  for (size_t i = 0; i < ours.size(); ++i) {
+    SCOPED_TRACE(ours[i]);
+    const TPpm a = ReadPpm(dir / ours[i]);
+    const TPpm b = ReadPpm(dir / theirs[i]);
+    ASSERT_EQ(a.Width, b.Width);
+    ASSERT_EQ(a.Height, b.Height);
+    // Anti-aliasing differs between the renderers; a missing or misplaced text line,
+    // image or channel order costs far more than this.
+    EXPECT_LT(MeanAbsoluteDifference(a, b), 4.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, RenderLikePdftoppm,
+    testing::Values(TSizeCase{"text.pdf", "96"}, TSizeCase{"multipage.pdf", "37"},
+                    TSizeCase{"multipage.pdf", "150"}, TSizeCase{"rotated.pdf", "72"},
+                    TSizeCase{"image.pdf", "100"}, TSizeCase{"forms.pdf", "72"}));
+
+// The uncompressed PNG must read back, in other programs, as exactly the PPM's pixels.
+TEST(CliRender, PngHoldsTheSamePixelsAsPpm) {
+  REQUIRE_TOOL("convert");
+  TTempDir dir;
+  ExpectSuccess(
+      Render({Fixture("image.pdf"), "--page", "1", "--dpi", "60", "--out", dir / "page.png"}));
+  ExpectSuccess(
+      Render({Fixture("image.pdf"), "--page", "1", "--dpi", "60", "--out", dir / "page.PPM"}));
+  const TRunResult c = RunProgram({"convert", dir / "page.png", dir / "converted.ppm"});
+  ASSERT_EQ(c.ExitCode, 0) << c.Err;
+  const TPpm png = ReadPpm(dir / "converted.ppm");
+  const TPpm ppm = ReadPpm(dir / "page.PPM");
+  EXPECT_EQ(png.Width, 496);  // A4, 595 x 842 pt at 60 dpi, rounded up
+  EXPECT_EQ(png.Height, 702);
+  EXPECT_EQ(png.Rgb, ppm.Rgb);
+  if (HaveTool("file")) {
+    const TRunResult f = RunProgram({"file", dir / "page.png"});
+    EXPECT_NE(f.Out.find("PNG image data, 496 x 702, 8-bit/color RGB"), std::string::npos) << f.Out;
+  }
+}
+
+// A page image larger than one stored deflate block list and the 64 KB block limit.
+TEST(CliRender, LargePngIsAcceptedByStrictReaders) {
+  REQUIRE_TOOL("identify");
+  TTempDir dir;
+  ExpectSuccess(Render({Fixture("text.pdf"), "--dpi", "200", "--out", dir / "big.png"}));
+  const TRunResult r =
+      RunProgram({"identify", "-regard-warnings", "-format", "%w %h %[type]", dir / "big.png"});
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(r.Out.substr(0, 9), "1653 2339");
+}
+
+TEST(CliRender, SizeRotationAndPageSelection) {
+  TTempDir dir;
+  // A quarter turn exchanges the axes; --size 0 keeps the proportions.
+  ExpectSuccess(Render({Fixture("multipage.pdf"), "--page", "4", "--rotate", "1", "--dpi", "72",
+                        "--out", dir / "r.ppm"}));
+  TPpm r = ReadPpm(dir / "r.ppm");
+  EXPECT_EQ(r.Width, 300);
+  EXPECT_EQ(r.Height, 200);
+  ExpectSuccess(
+      Render({Fixture("multipage.pdf"), "--page", "4", "--size", "100x0", "--out", dir / "s.ppm"}));
+  r = ReadPpm(dir / "s.ppm");
+  EXPECT_EQ(r.Width, 100);
+  EXPECT_EQ(r.Height, 150);
+  ExpectSuccess(
+      Render({Fixture("multipage.pdf"), "--page", "4", "--size", "64x48", "--out", dir / "t.ppm"}));
+  r = ReadPpm(dir / "t.ppm");
+  EXPECT_EQ(r.Width, 64);
+  EXPECT_EQ(r.Height, 48);
+  // --pages with a zero-padded pattern names files by their page number.
+  ExpectSuccess(Render(
+      {Fixture("multipage.pdf"), "--pages", "2-3", "--dpi", "10", "--out", dir / "p%03d.png"}));
+  EXPECT_TRUE(FileExists(dir / "p002.png"));
+  EXPECT_TRUE(FileExists(dir / "p003.png"));
+  EXPECT_FALSE(FileExists(dir / "p001.png"));
+}
+
+TEST(CliRender, DiscardWritesNothing) {
+  TTempDir dir;
+  const TRunResult r = RunProgram({CORVANE_BIN_DIR "/corvane-pdf", "render",
+                                   Fixture("multipage.pdf"), "--discard", "--jobs", "2"},
+                                  dir.Path());
+  ExpectSuccess(r);
+  // Not a terminal: no progress line either.
+  EXPECT_TRUE(r.Err.empty()) << r.Err;
+  EXPECT_TRUE(ListFolder(dir.Path()).empty());
+}
+
+TEST(CliRender, AnnotationsAreDrawnUnlessTurnedOff) {
+  TTempDir dir;
+  ExpectSuccess(
+      Render({Fixture("annots.pdf"), "--page", "1", "--dpi", "36", "--out", dir / "with.ppm"}));
+  ExpectSuccess(Render({Fixture("annots.pdf"), "--page", "1", "--dpi", "36", "--no-annotations",
+                        "--out", dir / "without.ppm"}));
+  EXPECT_GT(MeanAbsoluteDifference(ReadPpm(dir / "with.ppm"), ReadPpm(dir / "without.ppm")), 0.5);
+}
+
+// The printing path draws form fields flattened and its own white background.
+TEST(CliRender, PrintingDrawsFieldsOnWhite) {
+  TTempDir dir;
+  ExpectSuccess(Render({Fixture("forms.pdf"), "--dpi", "50", "--out", dir / "screen.ppm"}));
+  ExpectSuccess(
+      Render({Fixture("forms.pdf"), "--dpi", "50", "--printing", "--out", dir / "print.ppm"}));
+  const TPpm screen = ReadPpm(dir / "screen.ppm");
+  const TPpm print = ReadPpm(dir / "print.ppm");
+  EXPECT_EQ(print.Rgb[0], 255);  // corner: white, not the unfilled buffer
+  EXPECT_LT(MeanAbsoluteDifference(screen, print), 8.0);
+}
+
+TEST(CliRender, OutDirNamesPagesInOrder) {
+  TTempDir dir;
+  ExpectSuccess(Render(
+      {Fixture("multipage.pdf"), "--dpi", "10", "--out-dir", dir / "pages", "--format", "ppm"}));
+  EXPECT_EQ(ListFolder(dir / "pages"),
+            (std::vector<std::string>{"page-1.ppm", "page-2.ppm", "page-3.ppm", "page-4.ppm"}));
+}
+
+// Worker processes split the pages between them; the files are the same as from one.
+TEST(CliRender, JobsGiveTheSameFilesAsOneProcess) {
+  TTempDir dir;
+  ExpectSuccess(Render({Fixture("multipage.pdf"), "--dpi", "30", "--out-dir", dir / "one"}));
+  ExpectSuccess(
+      Render({Fixture("multipage.pdf"), "--dpi", "30", "--out-dir", dir / "three", "--jobs", "3"}));
+  // More workers than pages is fine too.
+  ExpectSuccess(
+      Render({Fixture("multipage.pdf"), "--dpi", "30", "--out-dir", dir / "many", "--jobs", "9"}));
+  const std::vector<std::string> names = ListFolder(dir / "one");
+  ASSERT_EQ(names.size(), 4u);
+  for (const char* other : {"three", "many"}) {
+    ASSERT_EQ(ListFolder(dir / other), names);
+    for (const std::string& n : names)
+      EXPECT_EQ(ReadBytes(dir / "one/" + n), ReadBytes(dir / other + "/" + n)) << other << n;
+  }
+}
+
+// A worker's failure reaches the parent's exit status and message, once.
+TEST(CliRender, JobsReportTheFirstFailure) {
+  TTempDir dir;
+  const TRunResult r =
+      Render({Fixture("multipage.pdf"), "--out", dir / "missing/p%d.png", "--jobs", "2"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(
+      r.Err.rfind("システム エラー。コード: 2。\r\nNo such file or directory: " + dir / "missing/p",
+                  0),
+      0u)
+      << r.Err;
+  EXPECT_EQ(r.Err.find("システム", 1), std::string::npos) << "one message only: " << r.Err;
+  EXPECT_EQ(r.Err.substr(r.Err.size() - 5), ".png\n");
+}
+
+}  // namespace
