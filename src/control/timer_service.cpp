@@ -1,6 +1,8 @@
 #include "control/timer_service.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <climits>
 
 namespace corvane {
 
@@ -12,10 +14,11 @@ TQtTimerService::~TQtTimerService() {
 unsigned TQtTimerService::Start(unsigned ElapseMs, std::function<void(unsigned Id)> Tick) {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return 0;
-  // Ids stay unique among running timers even after the counter wraps.
+  // PDFium takes the id as an int: ids run 1..INT_MAX and stay unique among running timers
+  // after the counter wraps.
   do {
-    ++FLastId;
-  } while (FLastId == 0 || FTimers.count(FLastId));
+    FLastId = FLastId >= INT_MAX ? 1 : FLastId + 1;
+  } while (FTimers.count(FLastId));
   const unsigned id = FLastId;
   auto* timer = new QTimer(app);
   timer->setInterval(static_cast<int>(std::min<unsigned>(ElapseMs, INT32_MAX)));

@@ -299,5 +299,29 @@ TEST_F(ScrollTest, LeavingAPageWithLiveAnnotationObjectsKeepsItOpen) {
   EXPECT_FALSE(Control->Document().IsPageLoaded(1));
 }
 
+TEST_F(ScrollTest, AFocusedFormFieldTakesTheWheel) {
+  Show(800, 600);
+  Load("forms.pdf");
+  Control->SetScaleMode(smZoom);
+  Control->SetZoomPercentage(200);
+  ASSERT_TRUE(VBarShown());
+  TPdfPage& page = *Control->CurrentPage();
+  // Into the multi-line "notes" field [200 640 400 720], as a user's click does it.
+  page.FormEventMouseMove({}, 300, 680);
+  ASSERT_TRUE(page.FormEventLButtonDown({ssLeft}, 300, 680));
+  page.FormEventLButtonUp({}, 300, 680);
+  const TPoint over = Control->PageToDevice(300, 680);
+  ASSERT_GT(over.Y, 0);
+  EXPECT_FALSE(Wheel(-120, Qt::NoModifier, over.X, over.Y));
+  EXPECT_EQ(VBar().value(), 0);
+  // Elsewhere the page scrolls; with form events off the field is passed by too.
+  EXPECT_TRUE(Wheel(-120, Qt::NoModifier, 5, 5));
+  EXPECT_EQ(VBar().value(), 120);
+  Control->SetAllowFormEvents(false);
+  const TPoint moved = Control->PageToDevice(300, 680);
+  EXPECT_TRUE(Wheel(-120, Qt::NoModifier, moved.X, moved.Y));
+  EXPECT_EQ(VBar().value(), 240);
+}
+
 }  // namespace
 }  // namespace corvane::test
