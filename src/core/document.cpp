@@ -12,8 +12,8 @@
 #include "core/attachment.h"
 #include "core/library.h"
 #include "core/page.h"
+#include "core/pdfium_strings.h"
 #include "core/stream.h"
-#include "core/wide_string.h"
 
 namespace corvane {
 
@@ -411,7 +411,7 @@ TPdfPoint TPdfDocument::GetPageSize(int Index) const {
 
 std::u16string TPdfDocument::GetMetaText(const std::string& TagName) const {
   RequireActive();
-  return ReadPdfWideString([&](void* Buffer, unsigned long Length) {
+  return ReadByteLengthString([&](FPDF_WCHAR* Buffer, unsigned long Length) {
     return pdfium::FPDF_GetMetaText(FDocument, TagName.c_str(), Buffer, Length);
   });
 }
