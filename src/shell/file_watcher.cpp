@@ -142,6 +142,7 @@ void TMyThread::Execute() {
   constexpr uint32_t filter =
       IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_ONLYDIR;
   if (::inotify_add_watch(notify.Get(), fdir.c_str(), filter) < 0) return;
+  FWatching.store(true, std::memory_order_release);
 
   alignas(inotify_event) char buffer[1024];
   while (!Terminated()) {
@@ -158,6 +159,7 @@ void TMyThread::Execute() {
         buffer, static_cast<size_t>(n), fname, [this] { return Terminated(); },
         [this] { SynchronizeCloseRequest(); });
   }
+  FWatching.store(false, std::memory_order_release);
 }
 
 void TMyThread::SynchronizeCloseRequest() {

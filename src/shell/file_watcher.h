@@ -31,6 +31,8 @@ class TMyThread : public std::enable_shared_from_this<TMyThread> {
   // Asks the watcher to stop and wakes it; never waits for it. Any thread.
   void Terminate();
   bool Terminated() const { return FTerminated.load(std::memory_order_acquire); }
+  // True while the folder is being watched.
+  bool Watching() const { return FWatching.load(std::memory_order_acquire); }
 
   const std::string& FileName() const { return fname; }
   const std::string& Folder() const { return fdir; }
@@ -53,6 +55,7 @@ class TMyThread : public std::enable_shared_from_this<TMyThread> {
   std::string fdir;
   QPointer<QWidget> fmdi;  // read and written on the UI thread only
   std::atomic<bool> FTerminated{false};
+  std::atomic<bool> FWatching{false};
   int FStopEvent = -1;  // eventfd written by Terminate
 
   std::mutex FSyncLock;

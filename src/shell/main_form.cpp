@@ -183,7 +183,12 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
   FUpdateTimer.setSingleShot(true);
   FUpdateTimer.setInterval(0);
   connect(&FUpdateTimer, &QTimer::timeout, this, [this] { UpdateActions(); });
-  FormTabsBar1->OnChange = [this] { ScheduleUpdateActions(); };
+  // At once, and again when idle: a closing window leaves the area's list only after the tab
+  // bar has heard of it.
+  FormTabsBar1->OnChange = [this] {
+    UpdateActions();
+    ScheduleUpdateActions();
+  };
   connect(qApp, &QApplication::focusChanged, this,
           [this](QWidget*, QWidget* Now) { FocusChanged(Now); });
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this,

@@ -1,0 +1,93 @@
+#include "shell_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+int argc = 1;
+char name[] = "shell_tests";
+char* argv[] = {name, nullptr};
+std::unique_ptr<TApplication> application;
+
+// Qt's own globals end before a static application object would: it goes when the tests end.
+class TApplicationEnvironment : public testing::Environment {
+ public:
+  void TearDown() override { application.reset(); }
+};
+
+[[maybe_unused]] testing::Environment* const environment =
+    testing::AddGlobalTestEnvironment(new TApplicationEnvironment);
+
+}  // namespace
+
+TApplication& App() {
+  if (!application) application = std::make_unique<TApplication>(argc, argv);
+  return *application;
+}
+
+bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!Condition()) {
+    if (clock.elapsed() > TimeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+void Pump(int Ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < Ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QThread::msleep(2);
+  }
+}
+
+std::vector<TShownBox> AnswerMessageBoxes(const std::function<void()>& Action) {
+  std::vector<TShownBox> shown;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&shown] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    shown.push_back({box->text(), box->icon() == QMessageBox::Critical,
+                     box->standardButtons() == QMessageBox::Ok});
+    box->button(QMessageBox::Ok) != nullptr ? box->button(QMessageBox::Ok)->click() : box->reject();
+  });
+  watch.start();
+  Action();
+  return shown;
+}
+
+TTestFolder::TTestFolder() {
+  EXPECT_TRUE(FDir.isValid());
+}
+
+QString TTestFolder::CopyFixture(const char* Fixture, const QString& Name) const {
+  const QString target = Path(Name);
+  EXPECT_TRUE(QFile::copy(
+      QDir(QStringLiteral(CORVANE_FIXTURES)).filePath(QString::fromUtf8(Fixture)), target))
+      << Fixture;
+  QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+  return target;
+}
+
+QString TTestFolder::Write(const QString& Name, const QByteArray& Bytes) const {
+  const QString target = Path(Name);
+  QFile file(target);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(Bytes);
+  return target;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Shared by the shell tests: the application object, waiting on the event loop, answering
+// modal boxes, and a private folder of test files.
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <vector>
+
+#include "shell/application.h"
+
+// The one application object of the test process.
+TApplication& App();
+
+// Runs the event loop until Condition holds or the time is up; returns Condition().
+bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs = 5000);
+// Runs the event loop for a while.
+void Pump(int Ms);
+
+// A modal message box that Action showed, and how it looked.
+struct TShownBox {
+  QString Text;
+  bool CriticalIcon = false;
+  bool OkOnly = false;
+};
+// Runs Action; every message box it shows is recorded and closed with OK.
+std::vector<TShownBox> AnswerMessageBoxes(const std::function<void()>& Action);
+
+// A folder of its own for each test, removed with everything in it afterwards.
+class TTestFolder {
+ public:
+  TTestFolder();
+  QString Root() const { return FDir.path(); }
+  QString Path(const QString& Name) const { return QDir(FDir.path()).filePath(Name); }
+  // Copies a fixture PDF into the folder under Name; returns the full path.
+  QString CopyFixture(const char* Fixture, const QString& Name) const;
+  QString Write(const QString& Name, const QByteArray& Bytes) const;
+
+ private:
+  QTemporaryDir FDir;
+};
