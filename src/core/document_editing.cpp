@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "core/document.h"
+#include "core/form_fill.h"
 #include "core/page.h"
 #include "core/stream.h"
 
@@ -188,6 +189,7 @@ void TPdfDocument::SaveToStream(TStream& Stream, TPdfDocumentSaveOption SaveOpti
     // A field being edited commits its value before it is written.
     pdfium::FORM_ForceToKillFocus(FForm);
     pdfium::FORM_DoDocumentAAction(FForm, FPDFDOC_AACTION_WS);
+    RethrowPendingCallbackError();
   }
   bool saved;
   if (FileVersion == -1) {
@@ -200,7 +202,10 @@ void TPdfDocument::SaveToStream(TStream& Stream, TPdfDocumentSaveOption SaveOpti
   // not run.
   if (target.Error) std::rethrow_exception(target.Error);
   if (!saved) throw EPdfException("Cannot save the PDF document");
-  if (FForm) pdfium::FORM_DoDocumentAAction(FForm, FPDFDOC_AACTION_DS);
+  if (FForm) {
+    pdfium::FORM_DoDocumentAAction(FForm, FPDFDOC_AACTION_DS);
+    RethrowPendingCallbackError();
+  }
 }
 
 void TPdfDocument::SaveToFile(const std::string& FileName, TPdfDocumentSaveOption SaveOption,

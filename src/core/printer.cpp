@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/document.h"
+#include "core/form_fill.h"
 #include "core/page.h"
 
 namespace corvane {
@@ -91,6 +92,7 @@ bool TPdfDocumentPrinter::Print(TPdfDocument* ADocument, int AFromPageIndex, int
   try {
     if (FPDF_FORMHANDLE form = ADocument->FormHandle()) {
       pdfium::FORM_DoDocumentAAction(form, FPDFDOC_AACTION_WP);
+      RethrowPendingCallbackError();
     }
     for (int i = AFromPageIndex; i <= AToPageIndex; ++i) {
       const bool wasLoaded = ADocument->IsPageLoaded(i);
@@ -107,6 +109,7 @@ bool TPdfDocumentPrinter::Print(TPdfDocument* ADocument, int AFromPageIndex, int
     }
     if (FPDF_FORMHANDLE form = ADocument->FormHandle()) {
       pdfium::FORM_DoDocumentAAction(form, FPDFDOC_AACTION_DP);
+      RethrowPendingCallbackError();
     }
   } catch (...) {
     EndPrint();

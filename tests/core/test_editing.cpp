@@ -413,6 +413,18 @@ TEST_F(EditingTest, SaveRunsWillSaveBeforeAndDidSaveAfterWriting) {
   EXPECT_EQ(log, (std::vector<std::string>{"will-save", "write", "did-save"}));
 }
 
+// A will-save handler that raises stops the save before anything is written.
+TEST_F(EditingTest, ARaisingWillSaveHandlerStopsTheSave) {
+  TPdfDocument& doc = NewDoc();
+  doc.LoadFromBytes(AsBytes(MakeOnePagePdf(kSaveActions)));
+  doc.OnExecuteNamedAction = [](TPdfDocument&, TPdfNamedActionType) {
+    throw Exception("read only");
+  };
+  TMemoryStream stream;
+  EXPECT_EQ(MessageOf<Exception>([&] { doc.SaveToStream(stream); }), "read only");
+  EXPECT_EQ(stream.Size(), 0);
+}
+
 TEST_F(EditingTest, AFailedWriteRaisesAndSkipsDidSave) {
   TPdfDocument& doc = NewDoc();
   doc.LoadFromBytes(AsBytes(MakeOnePagePdf(kSaveActions)));

@@ -279,6 +279,15 @@ TEST_F(PrinterTest, AnExceptionSkipsTheDidPrintAction) {
   EXPECT_EQ(Printer.Log.back(), "EndJob");
 }
 
+// A will-print handler that raises stops the job before any page.
+TEST_F(PrinterTest, ARaisingWillPrintHandlerEndsTheJob) {
+  TPdfDocument& doc = NewDoc();
+  doc.LoadFromBytes(AsBytes(MakeOnePagePdf(kPrintActions)));
+  doc.OnExecuteNamedAction = [](TPdfDocument&, TPdfNamedActionType) { throw Exception("not now"); };
+  EXPECT_EQ(MessageOf<Exception>([&] { Printer.Print(&doc); }), "not now");
+  EXPECT_EQ(Printer.Log, (std::vector<std::string>{"BeginJob()", "GetDC", "EndJob"}));
+}
+
 TEST_F(PrinterTest, AnEmptyBoxSkipsDrawingButCountsThePage) {
   TPdfDocument& doc = Load("multipage.pdf");
   Printer.Metrics.AreaWidth = 0;
