@@ -1,4 +1,5 @@
 #include <dlfcn.h>
+#include <unistd.h>
 #include <xmmintrin.h>
 
 #include <cerrno>
@@ -77,6 +78,15 @@ std::string BaseName(const std::string& path) {
 
 std::string g_loadedName = DefaultLibraryName;
 
+std::string ExecutableFolder() {
+  char buffer[4096];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return ".";
+  std::string path(buffer, static_cast<size_t>(n));
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
 // All six SSE exceptions masked: PDFium divides by zero and overflows on ordinary files.
 void MaskFloatingPointExceptions() {
   constexpr unsigned kAllMasked = _MM_MASK_INVALID | _MM_MASK_DENORM | _MM_MASK_DIV_ZERO |
@@ -124,7 +134,14 @@ void LoadPdfiumLibrary(const std::string& fileName) {
   const std::string path = fileName.empty() ? std::string(DefaultLibraryName) : fileName;
   dlerror();
   errno = 0;
-  void* module = dlopen(path.c_str(), OpenFlags());
+  void* module = nullptr;
+  if (fileName.empty()) {
+    // The executable's folder first. Sanitizer runtimes intercept dlopen, and then the
+    // executable's $ORIGIN search path is not consulted, so look there by hand.
+    const std::string beside = ExecutableFolder() + "/" + DefaultLibraryName;
+    if (access(beside.c_str(), F_OK) == 0) module = dlopen(beside.c_str(), OpenFlags());
+  }
+  if (!module) module = dlopen(path.c_str(), OpenFlags());
   if (!module) {
     const int code = errno != 0 ? errno : ENOENT;
     const char* text = dlerror();

@@ -109,3 +109,13 @@ TEST(Binding, RealLibraryBindsMasksAndStubsTheOptionalRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Binding, DefaultNameLoadsFromTheExecutablesFolder) {
+  pdfium::LoadPdfiumLibrary(std::string());
+  EXPECT_TRUE(pdfium::LibraryIsLoaded());
+  pdfium::UnloadPdfiumLibrary();
+}
+
+}  // namespace
