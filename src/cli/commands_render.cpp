@@ -165,7 +165,7 @@ int RunRender(const TArgs& Args) {
   const TRenderSettings settings = SettingsOf(a);
   const int jobs = a.Has("--jobs") ? ParseInt(*a.Value("--jobs"), "--jobs", 1, 64) : 1;
   const std::string file = a.Positionals()[0];
-  const std::string password = a.Value("--password").value_or("");
+  const std::string password = PasswordOption(a);
 
   // The document opened once here checks the file and the page range before any work.
   std::optional<TPdfDocument> doc(std::in_place);

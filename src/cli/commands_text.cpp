@@ -12,22 +12,6 @@ namespace corvane::cli {
 
 namespace {
 
-const TOptionSpec kPassword{"--password", true};
-const TOptionSpec kPage{"--page", true};
-
-std::string PasswordOf(const TArguments& A) {
-  return A.Value("--password").value_or("");
-}
-
-// The 0-based pages "--page N" names, or every page.
-TPageSpan PagesOf(const TArguments& A, const TPdfDocument& Document) {
-  if (auto page = A.Value("--page")) {
-    const int index = ParsePageNumber(*page, Document.PageCount());
-    return {index, index};
-  }
-  return {0, Document.PageCount() - 1};
-}
-
 void WriteVersion(TJsonWriter& J, int Version) {
   // PDFium gives 17 for 1.7; 0 when it does not know.
   if (Version <= 0)
@@ -39,10 +23,10 @@ void WriteVersion(TJsonWriter& J, int Version) {
 }  // namespace
 
 int RunInfo(const TArgs& Args) {
-  const TArguments a(Args, {kPassword});
+  const TArguments a(Args, {kPasswordOption});
   a.RequirePositionals(1, "FILE");
   TPdfDocument doc;
-  OpenDocument(doc, a.Positionals()[0], PasswordOf(a));
+  OpenDocument(doc, a.Positionals()[0], PasswordOption(a));
 
   TJsonWriter j;
   j.BeginObject();
@@ -83,11 +67,11 @@ int RunInfo(const TArgs& Args) {
 }
 
 int RunText(const TArgs& Args) {
-  const TArguments a(Args, {kPassword, kPage});
+  const TArguments a(Args, {kPasswordOption, kPageOption});
   a.RequirePositionals(1, "FILE");
   TPdfDocument doc;
-  OpenDocument(doc, a.Positionals()[0], PasswordOf(a));
-  const TPageSpan pages = PagesOf(a, doc);
+  OpenDocument(doc, a.Positionals()[0], PasswordOption(a));
+  const TPageSpan pages = SelectedPages(a, doc);
   const bool several = pages.Count() > 1 || !a.Has("--page");
   for (int i = pages.First; i <= pages.Last; ++i) {
     TPdfPage& page = doc.GetPage(i);
@@ -101,13 +85,14 @@ int RunText(const TArgs& Args) {
 }
 
 int RunFind(const TArgs& Args) {
-  const TArguments a(Args, {kPassword, kPage, {"--match-case"}, {"--whole-word"}, {"--backward"}});
+  const TArguments a(
+      Args, {kPasswordOption, kPageOption, {"--match-case"}, {"--whole-word"}, {"--backward"}});
   a.RequirePositionals(2, "FILE and TEXT");
   const std::string& needle = a.Positionals()[1];
   if (needle.empty()) throw EUsageError("the search text is empty");
   TPdfDocument doc;
-  OpenDocument(doc, a.Positionals()[0], PasswordOf(a));
-  const TPageSpan pages = PagesOf(a, doc);
+  OpenDocument(doc, a.Positionals()[0], PasswordOption(a));
+  const TPageSpan pages = SelectedPages(a, doc);
   const bool backward = a.Has("--backward");
 
   const std::u16string text = ToUtf16(needle);

@@ -7,6 +7,18 @@
 
 namespace corvane::cli {
 
+std::string PasswordOption(const TArguments& A) {
+  return A.Value("--password").value_or("");
+}
+
+TPageSpan SelectedPages(const TArguments& A, const TPdfDocument& Document) {
+  if (auto page = A.Value("--page")) {
+    const int index = ParsePageNumber(*page, Document.PageCount());
+    return {index, index};
+  }
+  return {0, Document.PageCount() - 1};
+}
+
 void OpenDocument(TPdfDocument& Document, const std::string& FileName,
                   const std::string& Password) {
   Document.LoadFromFile(FileName, Password, dloDefault);

@@ -1,6 +1,8 @@
 #pragma once
-// Loading and saving documents for the subcommands.
+// Loading and saving documents, and the options every document command shares.
 #include <string>
+
+#include "cli/args.h"
 
 namespace corvane {
 class TPdfDocument;
@@ -8,8 +10,17 @@ class TPdfDocument;
 
 namespace corvane::cli {
 
+inline constexpr TOptionSpec kPasswordOption{"--password", true};
+inline constexpr TOptionSpec kPageOption{"--page", true};
+
+// The --password option's value, empty without it.
+std::string PasswordOption(const TArguments& A);
+
 // Loads FileName; a file PDFium cannot load raises its error message.
 void OpenDocument(TPdfDocument& Document, const std::string& FileName, const std::string& Password);
+
+// The 0-based pages "--page N" names, or every page without it.
+TPageSpan SelectedPages(const TArguments& A, const TPdfDocument& Document);
 
 // Saves into a temporary file beside FileName and renames it over FileName, so that a
 // failure leaves no half-written file and FileName may be the document's own source.

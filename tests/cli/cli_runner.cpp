@@ -1,5 +1,7 @@
 #include "cli_runner.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -87,6 +89,13 @@ TRunResult RunCli(const std::vector<std::string>& Args) {
   std::vector<std::string> argv{CORVANE_BIN_DIR "/corvane-pdf"};
   argv.insert(argv.end(), Args.begin(), Args.end());
   return RunProgram(argv);
+}
+
+TJson RunCliJson(const std::vector<std::string>& Args) {
+  const TRunResult r = RunCli(Args);
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_TRUE(r.Err.empty()) << r.Err;
+  return TJson::Parse(r.Out);
 }
 
 bool HaveTool(const std::string& Name) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "json_value.h"
+
 namespace clitest {
 
 struct TRunResult {
@@ -18,6 +20,9 @@ struct TRunResult {
 TRunResult RunProgram(const std::vector<std::string>& Argv, const std::string& WorkingDir = {});
 // Runs the corvane-pdf under test.
 TRunResult RunCli(const std::vector<std::string>& Args);
+
+// Runs corvane-pdf, expects success with nothing on standard error, and parses its JSON.
+TJson RunCliJson(const std::vector<std::string>& Args);
 
 // Whether a program of that name is on PATH.
 bool HaveTool(const std::string& Name);

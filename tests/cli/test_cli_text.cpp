@@ -12,15 +12,8 @@ using namespace clitest;
 
 namespace {
 
-TJson RunJson(const std::vector<std::string>& Args) {
-  const TRunResult r = RunCli(Args);
-  EXPECT_EQ(r.ExitCode, 0) << r.Err;
-  EXPECT_TRUE(r.Err.empty()) << r.Err;
-  return TJson::Parse(r.Out);
-}
-
 TEST(CliInfo, ReportsTheDocumentsFacts) {
-  const TJson info = RunJson({"info", Fixture("multipage.pdf")});
+  const TJson info = RunCliJson({"info", Fixture("multipage.pdf")});
   EXPECT_EQ(info["pages"].AsInt(), 4);
   EXPECT_EQ(info["version"].AsString(), "1.7");
   EXPECT_EQ(info["security_revision"].AsInt(), -1);
@@ -43,11 +36,11 @@ TEST(CliInfo, ReportsTheDocumentsFacts) {
 }
 
 TEST(CliInfo, EncryptedDocumentsWithTheirPasswords) {
-  const TJson user = RunJson({"info", Fixture("password.pdf"), "--password", "secret"});
+  const TJson user = RunCliJson({"info", Fixture("password.pdf"), "--password", "secret"});
   EXPECT_EQ(user["pages"].AsInt(), 4);
   EXPECT_EQ(user["security_revision"].AsInt(), 4);
   EXPECT_EQ(user["meta"]["Author"].AsString(), "Corvane Tests");
-  const TJson owner = RunJson({"info", Fixture("owner_only.pdf")});
+  const TJson owner = RunCliJson({"info", Fixture("owner_only.pdf")});
   EXPECT_EQ(static_cast<uint32_t>(owner["permissions"].AsNumber()), 0xFFFFF2C0u);
   EXPECT_EQ(owner["security_revision"].AsInt(), 4);
 }
@@ -59,7 +52,7 @@ TEST(CliInfo, PageCountsAndSizesAgreeWithPdfinfo) {
   for (const char* name : {"multipage.pdf", "rotated.pdf", "text.pdf", "links.pdf", "forms.pdf",
                            "image.pdf", "annots.pdf"}) {
     SCOPED_TRACE(name);
-    const TJson info = RunJson({"info", Fixture(name)});
+    const TJson info = RunCliJson({"info", Fixture(name)});
     const int pages = info["pages"].AsInt();
     const TRunResult p =
         RunProgram({"pdfinfo", "-f", "1", "-l", std::to_string(pages), Fixture(name)});
@@ -136,7 +129,7 @@ TEST_P(CliFind, ReportsMatchesWithTheirRectangles) {
   std::vector<std::string> args{"find", Fixture("text.pdf"), "--page", "1"};
   args.insert(args.end(), c.Flags.begin(), c.Flags.end());
   args.push_back("apple");
-  const TJson matches = RunJson(args);
+  const TJson matches = RunCliJson(args);
   ASSERT_EQ(matches.Size(), c.Indices.size());
   for (size_t i = 0; i < matches.Size(); ++i) {
     const TJson& m = matches[i];
@@ -164,14 +157,14 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliFind,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(CliFindAll, SearchesEveryPageWithoutPageAndFindsNonAscii) {
-  const TJson matches = RunJson({"find", Fixture("multipage.pdf"), "of 4"});
+  const TJson matches = RunCliJson({"find", Fixture("multipage.pdf"), "of 4"});
   ASSERT_EQ(matches.Size(), 4u);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(matches[i]["page"].AsInt(), i + 1);
-  const TJson backward = RunJson({"find", Fixture("multipage.pdf"), "--backward", "of 4"});
+  const TJson backward = RunCliJson({"find", Fixture("multipage.pdf"), "--backward", "of 4"});
   ASSERT_EQ(backward.Size(), 4u);
   EXPECT_EQ(backward[0]["page"].AsInt(), 4);
   // No match is an empty array, not an error.
-  EXPECT_EQ(RunJson({"find", Fixture("multipage.pdf"), "日本語"}).Size(), 0u);
+  EXPECT_EQ(RunCliJson({"find", Fixture("multipage.pdf"), "日本語"}).Size(), 0u);
 }
 
 }  // namespace
