@@ -45,7 +45,8 @@ const std::vector<TCommand>& Commands() {
        RunFill},
       {"print",
        "corvane-pdf print FILE --out OUT.pdf [--pages A-B] [--whole-sheet]\n"
-       "                  [--paper a4|letter|WxH] [--dpi D] [--password PW]\n",
+       "                  [--paper a4|letter|WxH] [--dpi D] [--password PW]\n"
+       "    --paper WxH in points; default a4 at 300 dpi\n",
        RunPrint},
   };
   return commands;

@@ -45,23 +45,53 @@ void WriteWholeFile(const std::string& Path, const uint8_t* Data, size_t Size) {
   if (code != 0) RaiseForPath(code, Path);
 }
 
-void ReplaceFile(const std::string& Path, const uint8_t* Data, size_t Size) {
+namespace {
+
+// mkstemp's file, with the mode a newly created file would get (mkstemp makes it private).
+// Returns the open descriptor.
+int CreateTempBeside(const std::string& Path, std::string& Name) {
   std::vector<char> temp(Path.begin(), Path.end());
   const char kSuffix[] = ".corvane-XXXXXX";
   temp.insert(temp.end(), kSuffix, kSuffix + sizeof kSuffix);  // with the terminator
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) RaiseForPath(errno, Path);
-  // mkstemp makes the file private; give it the mode a newly created file would get.
+  Name = temp.data();
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  int code = ::fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
-  if (code == 0) code = WriteAll(fd, Data, Size);
-  if (::close(fd) != 0 && code == 0) code = errno;
-  if (code == 0 && ::rename(temp.data(), Path.c_str()) != 0) code = errno;
-  if (code != 0) {
-    ::unlink(temp.data());
+  if (::fchmod(fd, 0666 & ~mask) != 0) {
+    const int code = errno;
+    ::close(fd);
+    ::unlink(Name.c_str());
     RaiseForPath(code, Path);
   }
+  return fd;
+}
+
+}  // namespace
+
+void ReplaceFile(const std::string& Path, const uint8_t* Data, size_t Size) {
+  std::string temp;
+  const int fd = CreateTempBeside(Path, temp);
+  int code = WriteAll(fd, Data, Size);
+  if (::close(fd) != 0 && code == 0) code = errno;
+  if (code == 0 && ::rename(temp.c_str(), Path.c_str()) != 0) code = errno;
+  if (code != 0) {
+    ::unlink(temp.c_str());
+    RaiseForPath(code, Path);
+  }
+}
+
+TTempFile::TTempFile(const std::string& Path) : FPath(Path) {
+  ::close(CreateTempBeside(Path, FName));
+}
+
+TTempFile::~TTempFile() {
+  if (!FCommitted) ::unlink(FName.c_str());
+}
+
+void TTempFile::Commit() {
+  if (::rename(FName.c_str(), FPath.c_str()) != 0) RaiseForPath(errno, FPath);
+  FCommitted = true;
 }
 
 void WriteStdout(std::string_view Text) {

@@ -16,4 +16,22 @@ void ReplaceFile(const std::string& Path, const uint8_t* Data, size_t Size);
 
 void WriteStdout(std::string_view Text);
 
+// A temporary file beside Path for a writer that needs a file name (Qt's printer); Commit
+// renames it over Path. Removed unless committed.
+class TTempFile {
+ public:
+  explicit TTempFile(const std::string& Path);
+  ~TTempFile();
+  TTempFile(const TTempFile&) = delete;
+  TTempFile& operator=(const TTempFile&) = delete;
+
+  const std::string& Name() const { return FName; }
+  void Commit();
+
+ private:
+  std::string FPath;
+  std::string FName;
+  bool FCommitted = false;
+};
+
 }  // namespace corvane::cli

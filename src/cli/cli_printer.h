@@ -1,0 +1,36 @@
+#pragma once
+// The document printer of corvane-pdf: prints onto Qt's PDF printer output. Pages arrive as
+// rendered bands, so the PDF it writes holds one image per band.
+#include <QPainter>
+#include <QPrinter>
+#include <memory>
+#include <string>
+
+#include "core/printer.h"
+
+namespace corvane::cli {
+
+class TQtPrinterDevice;
+
+class TCliPrinter : public TPdfDocumentPrinter {
+ public:
+  // A PDF printer writing FileName at Dpi on a sheet of WidthPt x HeightPt points.
+  TCliPrinter(const std::string& FileName, int Dpi, double WidthPt, double HeightPt);
+  ~TCliPrinter() override;
+
+ protected:
+  bool BeginPrinterJob(const std::string& AJobTitle) override;
+  void EndPrinterJob() override;
+  void BeginPrinterPage() override;
+  void EndPrinterPage() override;
+  TPdfPrinterDevice* GetPrinterDeviceContext() override;
+
+ private:
+  QPrinter FPrinter;
+  QPainter FPainter;
+  std::unique_ptr<TQtPrinterDevice> FDevice;
+  // The first page is the one QPainter::begin opened; every further one needs newPage.
+  bool FPagePrinted = false;
+};
+
+}  // namespace corvane::cli
