@@ -62,9 +62,9 @@ TFormTabsBar::TFormTabsBar(QMdiArea* Area, QWidget* Parent)
   FMenuButton->setArrowType(Qt::DownArrow);
   FMenuButton->setAutoRaise(true);
   FMenuButton->setFocusPolicy(Qt::NoFocus);
-  FMenuButton->setPopupMode(QToolButton::InstantPopup);
-  FMenuButton->setMenu(&FMenu);
-  connect(&FMenu, &QMenu::aboutToShow, this, [this] { TabsMenu(); });
+  // The arrow is the button's picture; a menu indicator beside it would repeat it.
+  connect(FMenuButton, &QToolButton::clicked, this,
+          [this] { TabsMenu()->exec(FMenuButton->mapToGlobal(QPoint(0, FMenuButton->height()))); });
 
   connect(FTabs, &QTabBar::currentChanged, this, [this](int Index) {
     if (FSyncing) return;

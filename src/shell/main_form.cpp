@@ -286,6 +286,7 @@ void TMainForm::BuildToolBar() {
   // image.
   ToolButton3 = ToolButton(ToolBar2, "ToolButton3");
   ToolButton3->setIcon(VirtualImageList1(AboutButtonImage));
+  ToolButton3->setText(HelpAbout1->text());
   ToolButton3->setToolTip(HelpAbout1->toolTip());
   ToolButton3->setStatusTip(HelpAbout1->statusTip());
   connect(ToolButton3, &QToolButton::clicked, HelpAbout1, &QAction::trigger);

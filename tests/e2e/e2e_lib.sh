@@ -1,0 +1,172 @@
+# Shared by the end-to-end tests (sourced). Starts a private X server with a window manager and
+# an accessibility bus, starts corvane with a home folder of its own, drives it with xdotool and
+# reads it through the accessibility tree (what a screen reader sees).
+# Usage in a test: source e2e_lib.sh "$@"; start_session; start_app; ...
+set -euo pipefail
+
+BIN=$1
+FIXTURES=$2
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+PYTHON=/usr/bin/python3  # the system's, which has the accessibility bindings
+WORK=$(mktemp -d /tmp/corvane-e2e.XXXXXX)
+APP_HOME=$WORK/home      # corvane's home: must stay empty
+APP_RUN=$WORK/app-run    # corvane's runtime folder: must stay empty
+SVC_HOME=$WORK/services  # home of the X server, window manager and buses
+DOCS=$WORK/docs
+mkdir -p "$APP_HOME" "$APP_RUN" "$SVC_HOME/run" "$DOCS"
+chmod 700 "$APP_RUN" "$SVC_HOME/run"
+
+X_PID= WM_PID= BUS_PID= APP_PID= FRAME=
+export DISPLAY=
+
+cleanup() {
+  local status=$?
+  for pid in $APP_PID $WM_PID $BUS_PID $X_PID; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in $APP_PID $WM_PID $X_PID; do
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$WORK"
+  exit $status
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "$APP_PID" ]; then
+    echo "--- accessibility tree ---" >&2
+    ui >&2 || true
+    echo "--- corvane output ---" >&2
+    cat "$WORK/app.log" >&2 || true
+  fi
+  exit 1
+}
+
+# Runs Command until it succeeds or Seconds pass.
+wait_for() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
+# Environment of the helper processes. They are started through env(1), which becomes the
+# process itself, so that $! is the process to stop.
+SVC_ENV=(HOME="$SVC_HOME" XDG_CONFIG_HOME="$SVC_HOME/.config" XDG_CACHE_HOME="$SVC_HOME/.cache"
+  XDG_DATA_HOME="$SVC_HOME/.local/share" XDG_RUNTIME_DIR="$SVC_HOME/run")
+
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+start_session() {
+  # Xvfb takes the first free display number itself and reports it when it is ready.
+  : >"$WORK/display"
+  env "${SVC_ENV[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" \
+    >"$WORK/xvfb.log" 2>&1 &
+  X_PID=$!
+  wait_for 20 test -s "$WORK/display" || fail "Xvfb did not start"
+  DISPLAY=:$(tr -d '[:space:]' <"$WORK/display")
+  export DISPLAY
+
+  env "${SVC_ENV[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$WORK/bus"
+  BUS_PID=$(sed -n 2p "$WORK/bus")
+  export DBUS_SESSION_BUS_ADDRESS
+  DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p "$WORK/bus")
+
+  env "${SVC_ENV[@]}" openbox >"$WORK/openbox.log" 2>&1 &
+  WM_PID=$!
+  wait_for 20 wm_running || fail "the window manager did not start"
+}
+
+start_app() {
+  env -u QT_QPA_PLATFORM HOME="$APP_HOME" XDG_CONFIG_HOME="$APP_HOME/.config" \
+    XDG_CACHE_HOME="$APP_HOME/.cache" XDG_DATA_HOME="$APP_HOME/.local/share" \
+    XDG_STATE_HOME="$APP_HOME/.local/state" XDG_RUNTIME_DIR="$APP_RUN" \
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$BIN/corvane" >"$WORK/app.log" 2>&1 &
+  APP_PID=$!
+  wait_for 30 ui_has '^  frame\tCorvane\t' || fail "the frame did not appear"
+  FRAME=$(xdotool search --sync --onlyvisible --pid "$APP_PID" --name '^Corvane$' | head -1)
+  activate_frame
+}
+
+frame_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$FRAME" ]; }
+
+activate_frame() {
+  frame_active && return 0
+  xdotool windowactivate "$FRAME" >/dev/null 2>&1 || true
+  wait_for 5 frame_active || fail "the frame did not become active"
+}
+
+# The accessibility tree of corvane (see ui_tree.py).
+ui() { "$PYTHON" "$E2E_DIR/ui_tree.py"; }
+ui_has() {
+  local tree
+  tree=$(ui) || return 1
+  grep -qP "$1" <<<"$tree"
+}
+wait_ui() { wait_for "${2:-10}" ui_has "$1" || fail "${3:-not shown: $1}"; }
+wait_no_ui() { wait_for "${2:-10}" bash -c "! \"$PYTHON\" \"$E2E_DIR/ui_tree.py\" | grep -qP \"\$0\"" "$1" ||
+  fail "${3:-still shown: $1}"; }
+
+# The document windows: "name<TAB>x y w h" per window.
+doc_windows() { ui | grep -P '^        frame\t' | sed -E 's/^ +frame\t//; s/\t[^\t]*$//' || true; }
+doc_window_count() { doc_windows | grep -c . || true; }
+# The document area: "x y w h".
+doc_area() { ui | grep -P '^      layered pane\t' | cut -f3; }
+
+# Extents "x y w h" and states of the first visible object with this role and name.
+find_ui() {
+  local tree
+  tree=$(ui) || return 1
+  grep -P -m1 "^\s*$1\t$2\t" <<<"$tree"
+}
+extents_of() { find_ui "$1" "$2" | cut -f3; }
+states_of() { find_ui "$1" "$2" | cut -f4; }
+
+click_at_centre() {
+  local x y w h
+  read -r x y w h <<<"$1"
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
+}
+
+# Chooses files in the Open dialog, as a user types them: the folder, then the quoted names.
+open_files() {
+  local folder=$1
+  shift
+  activate_frame
+  xdotool key ctrl+o
+  wait_for 10 xdotool search --onlyvisible --name '^開く$' || fail "the Open dialog did not appear"
+  sleep 0.3
+  xdotool type --delay 15 "$folder/"
+  xdotool key Return
+  sleep 0.3
+  local names=
+  for name in "$@"; do names+="\"$name\" "; done
+  xdotool type --delay 15 "$names"
+  xdotool key Return
+  wait_for 10 bash -c '! xdotool search --onlyvisible --name "^開く$"' ||
+    fail "the Open dialog did not close"
+}
+
+# Closes the frame as a user does and checks that the program ends cleanly, promptly, and
+# without having written anything.
+close_app_and_check() {
+  activate_frame
+  xdotool key alt+F4
+  local deadline=$((SECONDS + 15))
+  while kill -0 "$APP_PID" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "corvane did not end after its frame closed"
+    sleep 0.1
+  done
+  local status=0
+  wait "$APP_PID" || status=$?
+  APP_PID=
+  [ $status -eq 0 ] || fail "corvane ended with status $status: $(cat "$WORK/app.log")"
+  local written
+  written=$(find "$APP_HOME" "$APP_RUN" -mindepth 1 | head -20)
+  [ -z "$written" ] || fail "corvane wrote to disk: $written"
+}
