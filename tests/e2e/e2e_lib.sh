@@ -152,6 +152,25 @@ open_files() {
     fail "the Open dialog did not close"
 }
 
+# Chooses every file of a folder in the Open dialog: the folder typed, then all its files
+# selected in the file list (Shift+Tab from the name field, Ctrl+A).
+open_all_files() {
+  activate_frame
+  xdotool key ctrl+o
+  wait_for 10 xdotool search --onlyvisible --name '^開く$' || fail "the Open dialog did not appear"
+  sleep 0.3
+  xdotool type --delay 15 "$1/"
+  xdotool key Return
+  sleep 0.5
+  xdotool key shift+Tab
+  sleep 0.2
+  xdotool key ctrl+a
+  sleep 0.2
+  xdotool key Return
+  wait_for 10 bash -c '! xdotool search --onlyvisible --name "^開く$"' ||
+    fail "the Open dialog did not close"
+}
+
 # Closes the frame as a user does and checks that the program ends cleanly, promptly, and
 # without having written anything.
 close_app_and_check() {

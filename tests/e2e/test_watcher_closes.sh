@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# A document window goes when its file is deleted, or replaced by another file renamed onto
+# its name; other windows stay.
+source "$(dirname "$0")/e2e_lib.sh" "$@"
+
+cp "$FIXTURES/multipage.pdf" "$DOCS/deleted.pdf"
+cp "$FIXTURES/text.pdf" "$DOCS/replaced.pdf"
+cp "$FIXTURES/text.pdf" "$DOCS/kept.pdf"
+cp "$FIXTURES/multipage.pdf" "$DOCS/replacement.pdf"
+
+start_session
+start_app
+open_files "$DOCS" deleted.pdf replaced.pdf kept.pdf
+wait_for 10 test "$(doc_window_count)" -eq 3 || fail "expected three document windows"
+
+rm "$DOCS/deleted.pdf"
+wait_no_ui "^\\s+frame\\t$DOCS/deleted.pdf\\t" 10 "the window of the deleted file stayed"
+wait_no_ui "^\\s+page tab\\t$DOCS/deleted.pdf\\t" 5 "the tab of the deleted file stayed"
+
+mv "$DOCS/replacement.pdf" "$DOCS/replaced.pdf"
+wait_no_ui "^\\s+frame\\t$DOCS/replaced.pdf\\t" 10 "the window of the replaced file stayed"
+
+sleep 0.5
+[ "$(doc_windows | cut -f1)" = "$DOCS/kept.pdf" ] || fail "the other window did not stay alone"
+
+close_app_and_check
+echo "PASS"
