@@ -1,29 +1,94 @@
 // Form fields in TPdfControl: the document's five form events, the form clipboard and focus.
-// Placeholder bodies so the view links; the forms work replaces them.
+// (The form layer's share of the mouse, wheel and key input is in the input and scrolling
+// code, where it runs first.)
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+
 #include "control/pdf_control.h"
 
 namespace corvane {
 
 void TPdfControl::focusOutEvent(QFocusEvent* Event) {
+  if (FAllowFormEvents && HasCurrentPage()) GetCurrentPage()->FormEventKillFocus();
   QAbstractScrollArea::focusOutEvent(Event);
 }
 
-void TPdfControl::HandleFormInvalidate(TPdfDocument&, TPdfPage&, const TPdfRect&) {
+void TPdfControl::HandleFormInvalidate(TPdfDocument&, TPdfPage& Page, const TPdfRect& PageRect) {
   FRenderedPageIndex = -1;
-  viewport()->update();
+  FFormOutputSelectedRects.clear();
+  if (!testAttribute(Qt::WA_WState_Created)) return;
+  const TRect r = PageRectToDeviceRect(Page, PageRect, true);
+  viewport()->update(QRect(r.Left, r.Top, r.Width(), r.Height()));
 }
-void TPdfControl::HandleFormOutputSelectedRect(TPdfDocument&, TPdfPage&, const TPdfRect&) {}
+
+void TPdfControl::HandleFormOutputSelectedRect(TPdfDocument&, TPdfPage&, const TPdfRect& PageRect) {
+  if (testAttribute(Qt::WA_WState_Created)) FFormOutputSelectedRects.push_back(PageRect);
+}
+
 void TPdfControl::HandleFormGetCurrentPage(TPdfDocument&, TPdfPage*& CurrentPage) {
   CurrentPage = GetCurrentPage();
 }
+
 void TPdfControl::HandleFormFieldFocus(TPdfDocument&, const char16_t*, int, bool FieldFocused) {
+  ClearSelection();
   FFormFieldFocused = FieldFocused;
 }
-void TPdfControl::HandleExecuteNamedAction(TPdfDocument&, TPdfNamedActionType) {}
 
-void TPdfControl::CopyFormTextToClipboard() {}
-void TPdfControl::CutFormTextToClipboard() {}
-void TPdfControl::PasteFormTextFromClipboard() {}
-void TPdfControl::SelectAllFormText() {}
+// The action comes from inside a PDFium form call on a page of this document (a button
+// pressed, the document opening). Changing the page closes that page and printing flattens
+// it, both under PDFium's feet, and the print dialog would run its event loop inside the call;
+// so the action runs once the call has returned, if the document is still the one that asked.
+void TPdfControl::HandleExecuteNamedAction(TPdfDocument& Document,
+                                           TPdfNamedActionType NamedAction) {
+  TPdfDocument* asking = &Document;
+  QMetaObject::invokeMethod(
+      this,
+      [this, asking, NamedAction] {
+        if (FDocument.get() != asking || !FDocument->Active()) return;
+        switch (NamedAction) {
+          case naPrint:
+            PrintDocument();
+            break;
+          case naNextPage:
+            SetPageIndex(FPageIndex + 1);
+            break;
+          case naPrevPage:
+            SetPageIndex(FPageIndex - 1);
+            break;
+          case naFirstPage:
+            SetPageIndex(0);
+            break;
+          case naLastPage:
+            SetPageIndex(asking->PageCount() - 1);
+            break;
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+void TPdfControl::CopyFormTextToClipboard() {
+  if (!FFormFieldFocused || !HasCurrentPage()) return;
+  const std::u16string text = GetCurrentPage()->FormGetSelectedText();
+  if (!text.empty()) QApplication::clipboard()->setText(QString::fromStdU16String(text));
+}
+
+void TPdfControl::CutFormTextToClipboard() {
+  if (!FFormFieldFocused || !HasCurrentPage()) return;
+  CopyFormTextToClipboard();
+  GetCurrentPage()->FormReplaceSelection({});
+}
+
+void TPdfControl::PasteFormTextFromClipboard() {
+  if (!FFormFieldFocused || !HasCurrentPage()) return;
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  if (!data || !data->hasText()) return;
+  GetCurrentPage()->FormReplaceSelection(data->text().toStdU16String());
+}
+
+void TPdfControl::SelectAllFormText() {
+  if (!FFormFieldFocused || !HasCurrentPage()) return;
+  GetCurrentPage()->FormSelectAllText();
+}
 
 }  // namespace corvane
