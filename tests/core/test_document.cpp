@@ -251,6 +251,26 @@ TEST_F(CoreTest, ErrorClassesFollowTheirCause) {
   EXPECT_THROW(doc.GetPage(0), EListError);
 }
 
+TEST_F(CoreTest, AFailedLoadLetsGoOfTheCallersBytesAndReader) {
+  TPdfDocument& doc = NewDoc();
+  auto bytes = FixtureBytes("corrupt.pdf");
+  EXPECT_THROW(doc.LoadFromBytes(bytes), EPdfException);
+  EXPECT_EQ(bytes.use_count(), 1);
+
+  auto state = std::make_shared<int>(0);
+  EXPECT_THROW(doc.LoadFromCustom([state](void*, uint32_t, uint8_t*, uint32_t) { return false; },
+                                  100, nullptr),
+               EPdfException);
+  EXPECT_EQ(state.use_count(), 1);
+
+  // A loaded document keeps them until it closes.
+  bytes = FixtureBytes("multipage.pdf");
+  doc.LoadFromBytes(bytes);
+  EXPECT_EQ(bytes.use_count(), 2);
+  doc.Close();
+  EXPECT_EQ(bytes.use_count(), 1);
+}
+
 TEST_F(CoreTest, NothingToLoadIsNoError) {
   TPdfDocument& doc = Load("multipage.pdf");
 
