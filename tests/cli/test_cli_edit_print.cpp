@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 
 #include "cli_runner.h"
 #include "json_value.h"
@@ -92,6 +93,27 @@ TEST(CliAttachments, AddSavesANewDocument) {
       RunProgram({"pdfdetach", "-save", "3", "-o", dir / "detached.bin", dir / "out.pdf"});
   ASSERT_EQ(saved.ExitCode, 0) << saved.Err;
   EXPECT_EQ(ReadBytes(dir / "detached.bin"), payload);
+}
+
+// Names with quotes, backslashes, control characters, characters outside the BMP and
+// malformed UTF-8 come back as valid JSON strings.
+TEST(CliAttachments, NamesSurviveTheJsonOutput) {
+  TTempDir dir;
+  WriteBytes(dir / "f", {'x'});
+  const std::string names[] = {"q\"b\\s\x01\n\t.txt", "😀 絵文字", "bad\xff\xfe.bin"};
+  std::string source = Fixture("text.pdf");
+  for (size_t i = 0; i < std::size(names); ++i) {
+    const std::string out = dir / ("a" + std::to_string(i) + ".pdf");
+    ASSERT_EQ(RunCli({"attachments", source, "--add", dir / "f", "--name", names[i], "--out", out})
+                  .ExitCode,
+              0);
+    source = out;
+  }
+  const TJson list = RunCliJson({"attachments", source});
+  std::set<std::string> listed;
+  for (const TJson& a : list.AsArray()) listed.insert(a["name"].AsString());
+  // The name tree keeps its own order.
+  EXPECT_EQ(listed, (std::set<std::string>{names[0], names[1], "bad\uFFFD\uFFFD.bin"}));
 }
 
 struct TEditError {

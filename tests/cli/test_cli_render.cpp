@@ -2,11 +2,17 @@
 // processes that give the same files as one process, and their failures.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "cli_runner.h"
 
 using namespace clitest;
+
+extern char** environ;
 
 namespace {
 
@@ -192,6 +198,53 @@ TEST(CliRender, JobsReportTheFirstFailure) {
       << r.Err;
   EXPECT_EQ(r.Err.find("システム", 1), std::string::npos) << "one message only: " << r.Err;
   EXPECT_EQ(r.Err.substr(r.Err.size() - 5), ".png\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Runs corvane-pdf with standard error on a pseudo-terminal and returns what it wrote there.
+std::string StderrOnTerminal(const std::vector<std::string>& Args) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return "no pty";
+  const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, slave, 2);
+  posix_spawn_file_actions_addclose(&actions, master);
+  std::vector<std::string> argv{CORVANE_BIN_DIR "/corvane-pdf"};
+  argv.insert(argv.end(), Args.begin(), Args.end());
+  std::vector<char*> raw;
+  for (std::string& a : argv) raw.push_back(a.data());
+  raw.push_back(nullptr);
+  pid_t pid = 0;
+  const int rc = ::posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(slave);
+  std::string text;
+  if (rc == 0) {
+    // The terminal reports EIO once the last writer has gone.
+    char buf[4096];
+    for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;) text.append(buf, n);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+  }
+  ::close(master);
+  return text;
+}
+
+TEST(CliRender, ProgressLineOnATerminalOnly) {
+  for (const char* jobs : {"1", "2"}) {
+    const std::string err =
+        StderrOnTerminal({"render", Fixture("multipage.pdf"), "--discard", "--jobs", jobs});
+    SCOPED_TRACE(err);
+    // The terminal turns "\n" into "\r\n".
+    EXPECT_NE(err.find("\rrendering: 4/4 pages\r\n"), std::string::npos);
+    EXPECT_EQ(err.find("5/4"), std::string::npos);
+  }
+  // One page: no progress line.
+  EXPECT_EQ(StderrOnTerminal({"render", Fixture("multipage.pdf"), "--page", "2", "--discard"}), "");
 }
 
 }  // namespace
