@@ -203,9 +203,8 @@ std::u16string CharactersOf(const QKeyEvent& Event) {
     }
   }
   std::u16string text = Event.text().toStdU16String();
-  // Qt reports DEL for the Delete key, and Tab and Backtab type nothing a field should get
-  // (PDFium moves the focus on the key itself).
-  std::erase_if(text, [](char16_t c) { return c == u'\x7F' || c == u'\t'; });
+  // Qt reports DEL for the Delete key, which types nothing on Windows.
+  std::erase(text, u'\x7F');
   return text;
 }
 
@@ -256,6 +255,26 @@ bool IsLineBreak(char16_t C) {
   return C == u'\r' || C == u'\n';
 }
 
+// The clipboard and select-all keys of a focused text field, with exactly these modifiers.
+// The control acts on them itself, before the form layer: PDFium does not take them as keys
+// (only their control characters, which it no longer turns into clipboard operations), and
+// it would delete the selection on Shift+Delete before the cut could copy it.
+bool FormFieldShortcut(TPdfControl& Control, uint16_t Key, TShiftState Shift) {
+  const bool ctrl = Shift == TShiftState{ssCtrl};
+  const bool shift = Shift == TShiftState{ssShift};
+  if (ctrl && Key == 'A')
+    Control.SelectAllFormText();
+  else if ((ctrl && Key == 'C') || (ctrl && Key == VK_INSERT))
+    Control.CopyFormTextToClipboard();
+  else if ((ctrl && Key == 'X') || (shift && Key == VK_DELETE))
+    Control.CutFormTextToClipboard();
+  else if ((ctrl && Key == 'V') || (shift && Key == VK_INSERT))
+    Control.PasteFormTextFromClipboard();
+  else
+    return false;
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -301,17 +320,10 @@ void TPdfControl::keyPressEvent(QKeyEvent* Event) {
 
   if (virtualKey != 0) {
     const bool toForm = FAllowFormEvents && !IsSystemKey(mods) && HasCurrentPage();
-    if (toForm && GetCurrentPage()->FormEventKeyDown(virtualKey, shift)) {
+    if (toForm && FFormFieldFocused && FormFieldShortcut(*this, virtualKey, shift)) {
       handled = true;
-      // The field's clipboard keys, with exactly these modifiers.
-      const bool ctrl = shift == TShiftState{ssCtrl};
-      const bool shiftOnly = shift == TShiftState{ssShift};
-      if ((ctrl && (virtualKey == 'C' || virtualKey == VK_INSERT)))
-        CopyFormTextToClipboard();
-      else if ((ctrl && virtualKey == 'X') || (shiftOnly && virtualKey == VK_DELETE))
-        CutFormTextToClipboard();
-      else if ((ctrl && virtualKey == 'V') || (shiftOnly && virtualKey == VK_INSERT))
-        PasteFormTextFromClipboard();
+    } else if (toForm && GetCurrentPage()->FormEventKeyDown(virtualKey, shift)) {
+      handled = true;
     } else {
       uint16_t key = virtualKey;
       KeyDown(key, shift);

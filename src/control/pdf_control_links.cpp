@@ -2,6 +2,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QScrollBar>
 
 #include "control/pdf_control.h"
 #include "core/annotation.h"
@@ -193,12 +194,18 @@ void TPdfControl::DoAnnotationLinkClick(TPdfLinkInfo& LinkInfo) {
 
 bool TPdfControl::GotoDestination(const TPdfLinkGotoDestination& LinkGotoDestination) {
   if (!FDocument->Active()) return false;
-  const double pageX = LinkGotoDestination.XValid() ? LinkGotoDestination.X() : 0.0;
-  const double pageY = LinkGotoDestination.YValid() ? LinkGotoDestination.Y() : 0.0;
   const int index = LinkGotoDestination.PageIndex();
   if (index < 0 || index >= FDocument->PageCount()) return false;
-  // Measured on the page shown now, before the switch.
-  const TPoint pt = PageToDevice(pageX, pageY);
+  // A coordinate the destination leaves open is that of the page's top-left corner, so that
+  // such a jump shows the page from the top rather than from its bottom edge (page y 0).
+  const TPdfPoint topLeft = DeviceToPage(FDrawX, FDrawY);
+  const double pageX = LinkGotoDestination.XValid() ? LinkGotoDestination.X() : topLeft.X;
+  const double pageY = LinkGotoDestination.YValid() ? LinkGotoDestination.Y() : topLeft.Y;
+  // Measured on the page shown now, as if it were not scrolled: the landing must not depend
+  // on how far the page with the link was scrolled.
+  TPoint pt = PageToDevice(pageX, pageY);
+  if (HasHorzScrollBar()) pt.X += horizontalScrollBar()->value();
+  if (HasVertScrollBar()) pt.Y += verticalScrollBar()->value();
   ChangePageIndex(index, false, false);
   ScrollContentTo(pt.X, pt.Y, false);
   return true;

@@ -1,0 +1,298 @@
+// Form fields through the view: typing, Tab, check boxes, the wheel over a focused field,
+// the field clipboard, cursors, focus and the document's named actions.
+#include <QMimeData>
+
+#include "control/toolkit_printer.h"
+#include "core/annotation.h"
+#include "input_events.h"
+
+namespace corvane::test {
+namespace {
+
+// forms.pdf (see the fixtures README), centres of the widgets in page points.
+const TPdfPoint kName{300, 752};      // text "Alice"
+const TPdfPoint kNotes{300, 680};     // multi-line text, empty
+const TPdfPoint kAgree{209, 569};     // check box, checked
+const TPdfPoint kCountry{275, 480};   // combo box
+const TPdfPoint kFruits{275, 410};    // list box
+const TPdfPoint kPrintBtn{250, 332};  // push button, Named /Print
+const TPdfPoint kEmpty{500, 100};
+
+class FormTest : public InputTest {
+ protected:
+  void SetUp() override {
+    InputTest::SetUp();
+    Show(800, 1132);
+    Control->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Control.get()));
+    Control->setFocus();
+    Load("forms.pdf");
+  }
+  QPoint P(const TPdfPoint& Pt) { return At(Pt.X, Pt.Y); }
+  TPdfFormField& Field(const std::u16string& Name) {
+    TPdfFormFieldList& fields = Control->CurrentPage()->FormFields();
+    for (int i = 0; i < fields.Count(); ++i) {
+      if (fields[i].Name() == Name) return fields[i];
+    }
+    throw std::runtime_error("no such field");
+  }
+  QString Value(const std::u16string& Name) {
+    return QString::fromStdU16String(Field(Name).Value());
+  }
+  QString FocusedText() {
+    return QString::fromStdU16String(Control->CurrentPage()->FormGetFocusedText());
+  }
+};
+
+TEST_F(FormTest, TypingIntoATextFieldChangesItsValue) {
+  Click(P(kName));
+  EXPECT_EQ(FocusedText(), "Alice");
+  Key(Qt::Key_A, Qt::ControlModifier);  // the field's select-all
+  Type("Bob");
+  EXPECT_EQ(FocusedText(), "Bob");
+  Key(Qt::Key_Backspace);
+  Key(Qt::Key_Tab);  // leaving the field commits it
+  EXPECT_EQ(Value(u"name"), "Bo");
+  // The page text was not selected by any of it.
+  EXPECT_EQ(Control->SelLength(), 0);
+}
+
+TEST_F(FormTest, TabMovesTheFocusToTheNextField) {
+  Click(P(kName));
+  Key(Qt::Key_Tab);
+  Type("first note");
+  EXPECT_EQ(FocusedText(), "first note");
+  Key(Qt::Key_Tab, Qt::ShiftModifier);  // back to the name
+  EXPECT_EQ(Value(u"notes"), "first note");
+  EXPECT_EQ(FocusedText(), "Alice");
+  EXPECT_TRUE(Control->hasFocus());
+}
+
+TEST_F(FormTest, ACheckBoxTogglesOnClick) {
+  ASSERT_TRUE(Field(u"agree").Checked());
+  Click(P(kAgree));
+  EXPECT_FALSE(Field(u"agree").Checked());
+  Click(P(kAgree));
+  EXPECT_TRUE(Field(u"agree").Checked());
+}
+
+TEST_F(FormTest, WithoutFormEventsFieldsDoNotReact) {
+  Control->SetAllowFormEvents(false);
+  Click(P(kAgree));
+  EXPECT_TRUE(Field(u"agree").Checked());
+  Click(P(kName));
+  Type("x");
+  EXPECT_EQ(FocusedText(), "");
+}
+
+TEST_F(FormTest, TheWheelOverAFocusedMultiLineFieldDoesNotScroll) {
+  Control->SetScaleMode(smZoom);
+  Control->SetZoomPercentage(150);
+  ASSERT_TRUE(VBarShown());
+  Control->ScrollContentTo(0, 100, false);
+  Click(P(kNotes));
+  const QPoint notes = P(kNotes);
+  EXPECT_FALSE(Wheel(-120, Qt::NoModifier, notes.x(), notes.y()));
+  EXPECT_EQ(VBar().value(), 100);
+  // Elsewhere the wheel scrolls.
+  const QPoint empty = P(kEmpty);
+  EXPECT_TRUE(Wheel(-120, Qt::NoModifier, empty.x(), empty.y()));
+  EXPECT_EQ(VBar().value(), 220);
+}
+
+TEST_F(FormTest, CopyCutAndPasteTheFieldText) {
+  Click(P(kName));
+  Key(Qt::Key_A, Qt::ControlModifier);
+  SetClipboardText("before");
+  Key(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(ClipboardText(), "Alice");
+  EXPECT_EQ(FocusedText(), "Alice");
+
+  SetClipboardText("before");
+  Key(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(ClipboardText(), "Alice");
+  EXPECT_EQ(FocusedText(), "");
+
+  SetClipboardText("Carol");
+  Key(Qt::Key_V, Qt::ControlModifier);
+  Key(Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(FocusedText(), "CarolCarol");
+
+  // Ctrl+Insert copies, Shift+Delete cuts.
+  Key(Qt::Key_A, Qt::ControlModifier);
+  SetClipboardText("before");
+  Key(Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_EQ(ClipboardText(), "CarolCarol");
+  SetClipboardText("before");
+  Key(Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(ClipboardText(), "CarolCarol");
+  EXPECT_EQ(FocusedText(), "");
+  Type("Eve");
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Value(u"name"), "Eve");
+}
+
+TEST_F(FormTest, TheFieldClipboardMethods) {
+  // Without a focused field they do nothing.
+  SetClipboardText("keep");
+  Control->CopyFormTextToClipboard();
+  Control->PasteFormTextFromClipboard();
+  EXPECT_EQ(ClipboardText(), "keep");
+
+  Click(P(kName));
+  Control->SelectAllFormText();
+  Control->CopyFormTextToClipboard();
+  EXPECT_EQ(ClipboardText(), "Alice");
+  // An empty selection leaves the clipboard untouched; the cut still deletes nothing more.
+  Control->CutFormTextToClipboard();
+  EXPECT_EQ(FocusedText(), "");
+  Control->CopyFormTextToClipboard();
+  EXPECT_EQ(ClipboardText(), "Alice");
+  // Clipboard content without text changes nothing.
+  QApplication::clipboard()->setMimeData(new QMimeData);
+  Control->PasteFormTextFromClipboard();
+  EXPECT_EQ(FocusedText(), "");
+  SetClipboardText("Dave");
+  Control->PasteFormTextFromClipboard();
+  EXPECT_EQ(FocusedText(), "Dave");
+}
+
+TEST_F(FormTest, AFocusedTextFieldSwitchesPageTextSelectionOff) {
+  Control->SelectAll();
+  ASSERT_GT(Control->SelLength(), 0);
+  Click(P(kName));
+  EXPECT_EQ(Control->SelLength(), 0);
+  // A drag from the field over the labels selects nothing, and text shows no I-beam.
+  Drag(P(kName), At(150, 680));
+  EXPECT_EQ(Control->SelLength(), 0);
+  Move(At(80, 752), Qt::NoButton);
+  EXPECT_EQ(Control->Cursor(), crDefault);
+  // Nor do the page's select-all and copy keys reach the page text.
+  SetClipboardText("before");
+  Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(Control->SelLength(), 0);
+  // A press outside the field takes its focus away, and selecting works again.
+  Drag(At(80, 752), At(150, 680));
+  EXPECT_GT(Control->SelLength(), 0);
+}
+
+TEST_F(FormTest, LosingTheFocusCommitsTheField) {
+  Click(P(kName));
+  Key(Qt::Key_End);
+  Type("!");
+  Control->clearFocus();
+  EXPECT_EQ(Value(u"name"), "Alice!");
+}
+
+TEST_F(FormTest, CursorsOverFields) {
+  struct {
+    const char* Name;
+    TPdfPoint Pt;
+    TCursor Expected;
+  } const cases[] = {
+      {"text", kName, crIBeam},         {"combo", kCountry, crHandPoint},
+      {"check box", kAgree, crDefault}, {"list box", kFruits, crDefault},
+      {"button", kPrintBtn, crDefault},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Move(P(kEmpty), Qt::NoButton);
+    Move(At(80, 752), Qt::NoButton);  // a label: the I-beam of page text
+    ASSERT_EQ(Control->Cursor(), crIBeam);
+    Move(P(c.Pt), Qt::NoButton);
+    EXPECT_EQ(Control->Cursor(), c.Expected);
+  }
+}
+
+TEST_F(FormTest, ARightClickFocusesTheField) {
+  Click(P(kName), Qt::RightButton);
+  EXPECT_EQ(FocusedText(), "Alice");
+}
+
+TEST_F(FormTest, RepaintRequestsOfTheFormLayerRenderThePageAgain) {
+  Grab();
+  ASSERT_EQ(Control->RenderedPageIndex(), 0);
+  Control->SetAllowFormEvents(false);
+  Field(u"agree").SetChecked(false);  // the form layer asks for a repaint
+  EXPECT_EQ(Control->RenderedPageIndex(), -1);
+  const int renders = Control->RenderCount();
+  Grab();
+  EXPECT_EQ(Control->RenderCount(), renders + 1);
+}
+
+TEST_F(FormTest, TheSelectedFieldTextIsPaintedInBlue) {
+  Click(P(kName));
+  const QImage before = Grab();
+  Key(Qt::Key_A, Qt::ControlModifier);
+  QApplication::processEvents();
+  const QImage after = Grab();
+  // Somewhere over "Alice" the picture turned blue.
+  const QRect field(P({200, 764}), P({400, 740}));
+  int blue = 0;
+  for (int y = field.top(); y <= field.bottom(); ++y)
+    for (int x = field.left(); x <= field.right(); ++x) {
+      const QColor c = after.pixelColor(x, y);
+      if (after.pixel(x, y) != before.pixel(x, y) && c.blue() > c.red() + 60) ++blue;
+    }
+  EXPECT_GT(blue, 50);
+}
+
+// ---------------------------------------------------------------------------
+// Named actions.
+
+class NamedActionTest : public FormTest {
+ protected:
+  void TearDown() override {
+    TPdfDocumentToolkitPrinter::SetPrintDialog({});
+    FormTest::TearDown();
+  }
+};
+
+TEST_F(NamedActionTest, ThePrintButtonPrintsOnceThePressIsOver) {
+  int prints = 0;
+  Control->OnPrintDocument = [&](TPdfControl& Sender) {
+    EXPECT_EQ(&Sender, Control.get());
+    ++prints;
+  };
+  Click(P(kPrintBtn));
+  // Not from inside PDFium's handling of the click.
+  EXPECT_EQ(prints, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(prints, 1);
+}
+
+TEST_F(NamedActionTest, ThePrintButtonOpensThePrintDialog) {
+  int dialogs = 0;
+  TPdfDocumentToolkitPrinter::SetPrintDialog(
+      [&](QPrinter&, QWidget* Parent, bool AllowPageRange, int MinPage, int MaxPage) {
+        ++dialogs;
+        EXPECT_EQ(Parent, nullptr);
+        EXPECT_TRUE(AllowPageRange);
+        EXPECT_EQ(MinPage, 1);
+        EXPECT_EQ(MaxPage, 1);
+        return false;  // cancelled
+      });
+  Click(P(kPrintBtn));
+  QApplication::processEvents();
+  EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(NamedActionTest, TheDocumentsOpenActionPrints) {
+  int prints = 0;
+  Control->OnPrintDocument = [&](TPdfControl&) { ++prints; };
+  Load("print_action.pdf");
+  QApplication::processEvents();
+  EXPECT_EQ(prints, 1);
+}
+
+TEST_F(NamedActionTest, AnActionOfADocumentThatIsGoneDoesNothing) {
+  int prints = 0;
+  Control->OnPrintDocument = [&](TPdfControl&) { ++prints; };
+  Load("print_action.pdf");
+  Control->Close();
+  QApplication::processEvents();
+  EXPECT_EQ(prints, 0);
+}
+
+}  // namespace
+}  // namespace corvane::test
