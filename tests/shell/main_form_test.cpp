@@ -1,6 +1,7 @@
 // The frame: the path rule, tiling, the commands and their errors, drops, enabling, tabs.
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -17,6 +18,7 @@
 #include <memory>
 
 #include "core/document.h"
+#include "core/library.h"
 #include "pdfium/pdfium.h"
 #include "shell/about_box.h"
 #include "shell/file_watcher.h"
@@ -343,6 +345,24 @@ TEST_F(MainFormTest, AFileThatCannotBeReadLeavesAnEmptyTitledWindow) {
   for (TMDIChild* child : form->MDIChildren()) EXPECT_FALSE(child->Document()->Active());
 }
 
+TEST_F(MainFormTest, WithoutPdfiumEveryOpenLeavesAWindowWithTheDesignCaption) {
+  if (pdfium::LibraryIsLoaded()) GTEST_SKIP() << "PDFium was loaded by an earlier test";
+  LibraryFileName = folder.Path(QStringLiteral("missing/libpdfium.so")).toStdString();
+  const QString path = folder.CopyFixture("multipage.pdf", QStringLiteral("a.pdf"));
+  const auto boxes = AnswerMessageBoxes([&] {
+    RunCommand([&] { form->OpenChildWindow(path); });
+    RunCommand([&] { form->OpenChildWindow(path); });
+  });
+  LibraryFileName.clear();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(boxes[0].Text.endsWith(QStringLiteral("libpdfium.so")))
+      << boxes[0].Text.toStdString();
+  EXPECT_EQ(Captions(),
+            (QStringList{QStringLiteral("MDI チャイルド"), QStringLiteral("MDI チャイルド")}));
+  for (TMDIChild* child : form->MDIChildren()) EXPECT_TRUE(child->thread.expired());
+  EXPECT_EQ(TMyThread::LiveCount(), 0);
+}
+
 TEST_F(MainFormTest, WindowCommandsNeedADocumentWindow) {
   const QList<QAction*> windowActions = {form->WindowCascade1, form->WindowTileHorizontal1,
                                          form->WindowTileVertical1, form->WindowMinimizeAll1,
@@ -440,6 +460,24 @@ TEST_F(MainFormTest, TabsFollowTheWindows) {
   EXPECT_EQ(menu->actions()[1]->text(), b);
   menu->actions()[1]->trigger();
   EXPECT_EQ(form->ActiveMDIChild(), form->MDIChildren()[1]);
+
+  // A right click on a tab opens its window's system menu.
+  bool systemMenu = false;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (popup == nullptr) return;
+    systemMenu = popup == form->MDIChildren()[0]->systemMenu();
+    popup->close();
+  });
+  watch.start();
+  const QPoint onTab = tabs->tabRect(0).center();
+  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, onTab, tabs->mapToGlobal(onTab));
+  QCoreApplication::sendEvent(tabs, &rightClick);
+  watch.stop();
+  EXPECT_TRUE(systemMenu);
+  EXPECT_EQ(form->ActiveMDIChild(), form->MDIChildren()[0]);
 
   // The tab's close button closes the window and stops its watcher; the other stays watched.
   QPointer<TMDIChild> first = form->MDIChildren()[0];
