@@ -35,36 +35,26 @@ void TPdfControl::HandleFormFieldFocus(TPdfDocument&, const char16_t*, int, bool
   FFormFieldFocused = FieldFocused;
 }
 
-// The action comes from inside a PDFium form call on a page of this document (a button
-// pressed, the document opening). Changing the page closes that page and printing flattens
-// it, both under PDFium's feet, and the print dialog would run its event loop inside the call;
-// so the action runs once the call has returned, if the document is still the one that asked.
+// Runs inside PDFium's form call (a button's action, the document's open action).
 void TPdfControl::HandleExecuteNamedAction(TPdfDocument& Document,
                                            TPdfNamedActionType NamedAction) {
-  TPdfDocument* asking = &Document;
-  QMetaObject::invokeMethod(
-      this,
-      [this, asking, NamedAction] {
-        if (FDocument.get() != asking || !FDocument->Active()) return;
-        switch (NamedAction) {
-          case naPrint:
-            PrintDocument();
-            break;
-          case naNextPage:
-            SetPageIndex(FPageIndex + 1);
-            break;
-          case naPrevPage:
-            SetPageIndex(FPageIndex - 1);
-            break;
-          case naFirstPage:
-            SetPageIndex(0);
-            break;
-          case naLastPage:
-            SetPageIndex(asking->PageCount() - 1);
-            break;
-        }
-      },
-      Qt::QueuedConnection);
+  switch (NamedAction) {
+    case naPrint:
+      PrintDocument();
+      break;
+    case naNextPage:
+      SetPageIndex(FPageIndex + 1);
+      break;
+    case naPrevPage:
+      SetPageIndex(FPageIndex - 1);
+      break;
+    case naFirstPage:
+      SetPageIndex(0);
+      break;
+    case naLastPage:
+      SetPageIndex(Document.PageCount() - 1);
+      break;
+  }
 }
 
 void TPdfControl::CopyFormTextToClipboard() {

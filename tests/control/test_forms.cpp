@@ -240,6 +240,53 @@ TEST_F(FormTest, TheSelectedFieldTextIsPaintedInBlue) {
 // ---------------------------------------------------------------------------
 // Named actions.
 
+// Three 300 x 300 pages, each with four push buttons whose actions are the named page actions:
+// NextPage at [20 20 80 60], PrevPage at [100 20 160 60], FirstPage at [20 100 80 140],
+// LastPage at [100 100 160 140].
+std::string MakeNavigationPdf() {
+  const char* actions[] = {"NextPage", "PrevPage", "FirstPage", "LastPage"};
+  const char* rects[] = {"[20 20 80 60]", "[100 20 160 60]", "[20 100 80 140]",
+                         "[100 100 160 140]"};
+  // 1 catalog, 2 pages, 3 appearance, 4..6 pages, 7.. widgets (four per page).
+  std::vector<std::string> objects = {"", "<< /Type /Pages /Kids [4 0 R 5 0 R 6 0 R] /Count 3 >>",
+                                      "<< /Type /XObject /Subtype /Form /BBox [0 0 60 40] "
+                                      "/Length 30 >>\nstream\n0.8 g 0 0 60 40 re f\nendstream"};
+  std::string fields;
+  for (int p = 0; p < 3; ++p) {
+    std::string annots;
+    for (int b = 0; b < 4; ++b) {
+      const int id = 7 + p * 4 + b;
+      annots += std::to_string(id) + " 0 R ";
+    }
+    fields += annots;
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [" + annots +
+                      "] >>");
+  }
+  for (int p = 0; p < 3; ++p)
+    for (int b = 0; b < 4; ++b)
+      objects.push_back("<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /F 4 /T (b" +
+                        std::to_string(p) + std::to_string(b) + ") /Rect " + rects[b] + " /P " +
+                        std::to_string(4 + p) + " 0 R /AP << /N 3 0 R >> /A << /S /Named /N /" +
+                        actions[b] + " >> >>");
+  objects[0] = "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [" + fields + "] >> >>";
+  std::string pdf = "%PDF-1.7\n";
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (size_t off : offsets) {
+    char line[24];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", off);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
 class NamedActionTest : public FormTest {
  protected:
   void TearDown() override {
@@ -248,16 +295,13 @@ class NamedActionTest : public FormTest {
   }
 };
 
-TEST_F(NamedActionTest, ThePrintButtonPrintsOnceThePressIsOver) {
+TEST_F(NamedActionTest, ThePrintButtonPrints) {
   int prints = 0;
   Control->OnPrintDocument = [&](TPdfControl& Sender) {
     EXPECT_EQ(&Sender, Control.get());
     ++prints;
   };
   Click(P(kPrintBtn));
-  // Not from inside PDFium's handling of the click.
-  EXPECT_EQ(prints, 0);
-  QApplication::processEvents();
   EXPECT_EQ(prints, 1);
 }
 
@@ -273,7 +317,6 @@ TEST_F(NamedActionTest, ThePrintButtonOpensThePrintDialog) {
         return false;  // cancelled
       });
   Click(P(kPrintBtn));
-  QApplication::processEvents();
   EXPECT_EQ(dialogs, 1);
 }
 
@@ -281,17 +324,28 @@ TEST_F(NamedActionTest, TheDocumentsOpenActionPrints) {
   int prints = 0;
   Control->OnPrintDocument = [&](TPdfControl&) { ++prints; };
   Load("print_action.pdf");
-  QApplication::processEvents();
   EXPECT_EQ(prints, 1);
 }
 
-TEST_F(NamedActionTest, AnActionOfADocumentThatIsGoneDoesNothing) {
-  int prints = 0;
-  Control->OnPrintDocument = [&](TPdfControl&) { ++prints; };
-  Load("print_action.pdf");
-  Control->Close();
-  QApplication::processEvents();
-  EXPECT_EQ(prints, 0);
+TEST_F(NamedActionTest, PageButtonsTurnPagesWithinTheDocument) {
+  LoadBytes(MakeNavigationPdf());
+  ASSERT_EQ(Control->PageCount(), 3);
+  struct {
+    TPdfPoint Button;
+    int Expected;
+  } const steps[] = {
+      {{50, 40}, 1},   {{50, 40}, 2},  {{50, 40}, 2},   // NextPage, the last time on the last page
+      {{130, 40}, 1},  {{50, 120}, 0}, {{130, 40}, 0},  // PrevPage, FirstPage, PrevPage
+      {{130, 120}, 2},                                  // LastPage
+  };
+  int changes = PageChanges;
+  for (const auto& s : steps) {
+    const int before = Control->PageIndex();
+    Click(P(s.Button));
+    EXPECT_EQ(Control->PageIndex(), s.Expected);
+    if (s.Expected != before) ++changes;
+    EXPECT_EQ(PageChanges, changes);
+  }
 }
 
 }  // namespace
