@@ -3,6 +3,8 @@
 // (stored deflate blocks): writing must cost little next to rendering, and every reader
 // accepts it. One writer is reused for every page, so its buffer is allocated once.
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,17 +33,33 @@ TImageFormat ImageFormatForPath(const std::string& Path);
 uint32_t Crc32(uint32_t Crc, const uint8_t* Data, size_t Size);
 uint32_t Adler32(uint32_t Adler, const uint8_t* Data, size_t Size);
 
+// A growing block of bytes that are written before they are read, so growth does not
+// clear them first.
+class TByteBuffer {
+ public:
+  void Clear();
+  // Room for Count more bytes at the end; the pointer is valid until the next Extend.
+  uint8_t* Extend(size_t Count);
+  const uint8_t* Data() const { return FData.get(); }
+  size_t Size() const { return FSize; }
+
+ private:
+  std::unique_ptr<uint8_t[]> FData;
+  size_t FSize = 0;
+  size_t FCapacity = 0;
+};
+
 class TImageWriter {
  public:
-  // The encoded file in memory.
-  const std::vector<uint8_t>& Encode(const TImageView& Image, TImageFormat Format);
+  // The encoded file in memory, valid until the next call.
+  std::span<const uint8_t> Encode(const TImageView& Image, TImageFormat Format);
   // Encodes and writes the file ("-": standard output); OS errors name the path.
   void Write(const TImageView& Image, TImageFormat Format, const std::string& Path);
 
  private:
   void EncodePng(const TImageView& Image);
   void EncodePpm(const TImageView& Image);
-  std::vector<uint8_t> FOut;
+  TByteBuffer FOut;
   std::vector<uint8_t> FRow;
 };
 

@@ -69,25 +69,34 @@ INSTANTIATE_TEST_SUITE_P(
                     TSizeCase{"multipage.pdf", "150"}, TSizeCase{"rotated.pdf", "72"},
                     TSizeCase{"image.pdf", "100"}, TSizeCase{"forms.pdf", "72"}));
 
-// The uncompressed PNG must read back, in other programs, as exactly the PPM's pixels.
+// The uncompressed PNG must read back, in other programs, as exactly the PPM's pixels; the
+// sizes cover the row conversion's tail, one pixel, and rows across the 64 KB deflate blocks.
 TEST(CliRender, PngHoldsTheSamePixelsAsPpm) {
   REQUIRE_TOOL("convert");
+  for (const char* size : {"1x1", "7x3", "333x77", "17x4000", "496x702"}) {
+    SCOPED_TRACE(size);
+    TTempDir dir;
+    ExpectSuccess(
+        Render({Fixture("image.pdf"), "--page", "1", "--size", size, "--out", dir / "page.png"}));
+    ExpectSuccess(
+        Render({Fixture("image.pdf"), "--page", "1", "--size", size, "--out", dir / "page.PPM"}));
+    const TRunResult c = RunProgram({"convert", dir / "page.png", dir / "converted.ppm"});
+    ASSERT_EQ(c.ExitCode, 0) << c.Err;
+    const TPpm png = ReadPpm(dir / "converted.ppm");
+    const TPpm ppm = ReadPpm(dir / "page.PPM");
+    EXPECT_EQ(std::to_string(png.Width) + "x" + std::to_string(png.Height), size);
+    EXPECT_EQ(png.Rgb, ppm.Rgb);
+  }
+}
+
+TEST(CliRender, PngIsRecognisedAsRgb) {
+  REQUIRE_TOOL("file");
   TTempDir dir;
+  // A4, 595 x 842 pt at 60 dpi, rounded up.
   ExpectSuccess(
       Render({Fixture("image.pdf"), "--page", "1", "--dpi", "60", "--out", dir / "page.png"}));
-  ExpectSuccess(
-      Render({Fixture("image.pdf"), "--page", "1", "--dpi", "60", "--out", dir / "page.PPM"}));
-  const TRunResult c = RunProgram({"convert", dir / "page.png", dir / "converted.ppm"});
-  ASSERT_EQ(c.ExitCode, 0) << c.Err;
-  const TPpm png = ReadPpm(dir / "converted.ppm");
-  const TPpm ppm = ReadPpm(dir / "page.PPM");
-  EXPECT_EQ(png.Width, 496);  // A4, 595 x 842 pt at 60 dpi, rounded up
-  EXPECT_EQ(png.Height, 702);
-  EXPECT_EQ(png.Rgb, ppm.Rgb);
-  if (HaveTool("file")) {
-    const TRunResult f = RunProgram({"file", dir / "page.png"});
-    EXPECT_NE(f.Out.find("PNG image data, 496 x 702, 8-bit/color RGB"), std::string::npos) << f.Out;
-  }
+  const TRunResult f = RunProgram({"file", dir / "page.png"});
+  EXPECT_NE(f.Out.find("PNG image data, 496 x 702, 8-bit/color RGB"), std::string::npos) << f.Out;
 }
 
 // A page image larger than one stored deflate block list and the 64 KB block limit.
