@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/document.h"
+#include "core/library.h"
 #include "core/page.h"
 
 namespace corvane::test {
@@ -166,7 +167,9 @@ class CoreTest : public ::testing::Test {
 // lives): documents load without a form environment.
 class TNoFormEnvironment {
  public:
-  TNoFormEnvironment() : FSaved(pdfium::FPDFDOC_InitFormFillEnvironment) {
+  // Loads the library first: binding it later would overwrite the replacement.
+  TNoFormEnvironment()
+      : FSaved((EnsurePdfiumInitialized(), pdfium::FPDFDOC_InitFormFillEnvironment)) {
     pdfium::FPDFDOC_InitFormFillEnvironment = [](FPDF_DOCUMENT, FPDF_FORMFILLINFO*) {
       return FPDF_FORMHANDLE{};
     };

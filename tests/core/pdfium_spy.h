@@ -5,6 +5,7 @@
 #include <functional>
 #include <type_traits>
 
+#include "core/library.h"
 #include "pdfium/pdfium.h"
 
 namespace corvane::test {
@@ -28,6 +29,8 @@ class TPdfiumSpy<Slot, R (*)(A...)> {
   using TObserver = typename TSpyObserver<R, A...>::Type;
 
   explicit TPdfiumSpy(TObserver Observer = {}) {
+    // Binding the library later would overwrite the hook.
+    EnsurePdfiumInitialized();
     sOriginal = *Slot;
     sObserver = std::move(Observer);
     sCalls = 0;
