@@ -25,15 +25,22 @@ void MakeFolder(const std::string& Dir) {
   if (::mkdir(Dir.c_str(), 0777) != 0 && errno != EEXIST) RaiseOSError(errno, ": " + Dir);
 }
 
-// Where the pages go: one path pattern, or nowhere (--discard).
+// Where the pages go: one path pattern, standard output ("-"), or nowhere (--discard).
 class TOutputNames {
  public:
   TOutputNames(const TArguments& A, int PageCount, int PagesRendered) {
     if (A.Has("--discard")) return;
+    const std::string format = A.Value("--format").value_or("png");
+    if (format != "png" && format != "ppm")
+      throw EUsageError("--format must be png or ppm, not \"" + format + "\"");
+    const std::string out = A.Value("--out").value_or("");
+    if (out == "-") {
+      if (PagesRendered > 1) throw EUsageError("--out - takes one page");
+      FPrefix = out;
+      FFormat = format == "png" ? TImageFormat::Png : TImageFormat::Ppm;
+      return;
+    }
     if (auto dir = A.Value("--out-dir")) {
-      const std::string format = A.Value("--format").value_or("png");
-      if (format != "png" && format != "ppm")
-        throw EUsageError("--format must be png or ppm, not \"" + format + "\"");
       // Numbers padded to the width of the largest, so the files sort in page order.
       const int digits = static_cast<int>(std::to_string(PageCount).size());
       MakeFolder(*dir);
@@ -42,7 +49,9 @@ class TOutputNames {
       FSuffix = "." + format;
       FHasNumber = true;
     } else {
-      ParsePattern(A.Value("--out").value());
+      if (A.Has("--format"))
+        throw EUsageError("--format goes with --out-dir or --out -; a file takes it from its name");
+      ParsePattern(out);
       if (PagesRendered > 1 && !FHasNumber)
         throw EUsageError("--out needs %d in the file name to render several pages");
     }
@@ -160,8 +169,6 @@ int RunRender(const TArgs& Args) {
   a.RequireAtMostOne({"--out", "--out-dir", "--discard"});
   if (!a.Has("--out") && !a.Has("--out-dir") && !a.Has("--discard"))
     throw EUsageError("one of --out, --out-dir or --discard is needed");
-  if (a.Has("--format") && !a.Has("--out-dir"))
-    throw EUsageError("--format goes with --out-dir; --out takes the format from its name");
   const TRenderSettings settings = SettingsOf(a);
   const int jobs = a.Has("--jobs") ? ParseInt(*a.Value("--jobs"), "--jobs", 1, 64) : 1;
   const std::string file = a.Positionals()[0];

@@ -21,11 +21,12 @@ const std::vector<TCommand>& Commands() {
       {"render",
        "corvane-pdf render FILE [--page N | --pages A-B] [--dpi D | --size WxH]\n"
        "                   [--rotate 0..3] [--no-annotations] [--printing] [--jobs N]\n"
-       "                   [--password PW] (--out PATH | --out-dir DIR [--format png|ppm]\n"
-       "                   | --discard)\n"
+       "                   [--password PW] (--out PATH | --out-dir DIR | --discard)\n"
+       "                   [--format png|ppm]\n"
        "    PATH ends in .png or .ppm; with several pages it holds %d (the page number,\n"
-       "    %03d for leading zeros). --out-dir writes DIR/page-N.png. --size W or H may be 0\n"
-       "    to keep the page's proportions. Default: every page at 150 dpi.\n",
+       "    %03d for leading zeros); - is standard output (--format, default png).\n"
+       "    --out-dir writes DIR/page-N.png (or .ppm). --size W or H may be 0 to keep\n"
+       "    the page's proportions. Default: every page at 150 dpi.\n",
        RunRender},
       {"links", "corvane-pdf links FILE [--page N] [--password PW]\n", RunLinks},
       {"fields", "corvane-pdf fields FILE [--page N] [--password PW]\n", RunFields},

@@ -52,6 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         TUsageCase{
             "RenderBadExtension", {"render", "@", "--page", "1", "--out", "a.jpg"}, ".png or .ppm"},
         TUsageCase{"RenderManyPagesOneName", {"render", "@", "--out", "a.png"}, "%d"},
+        TUsageCase{"RenderManyPagesToStdout", {"render", "@", "--out", "-"}, "takes one page"},
+        TUsageCase{"RenderFormatWithFile",
+                   {"render", "@", "--page", "1", "--out", "a.png", "--format", "ppm"},
+                   "--format goes with"},
         TUsageCase{
             "RenderBadRotate", {"render", "@", "--discard", "--rotate", "4"}, "between 0 and 3"},
         TUsageCase{"RenderBadSize", {"render", "@", "--discard", "--size", "100"}, "WIDTHxHEIGHT"},

@@ -136,6 +136,18 @@ TEST(CliRender, SizeRotationAndPageSelection) {
   EXPECT_FALSE(FileExists(dir / "p001.png"));
 }
 
+TEST(CliRender, StandardOutputTakesOnePage) {
+  TTempDir dir;
+  ExpectSuccess(Render({Fixture("text.pdf"), "--dpi", "20", "--out", dir / "p.png"}));
+  ExpectSuccess(Render({Fixture("text.pdf"), "--dpi", "20", "--out", dir / "p.ppm"}));
+  const TRunResult png = Render({Fixture("text.pdf"), "--dpi", "20", "--out", "-"});
+  EXPECT_EQ(png.ExitCode, 0);
+  EXPECT_EQ(std::vector<uint8_t>(png.Out.begin(), png.Out.end()), ReadBytes(dir / "p.png"));
+  const TRunResult ppm =
+      Render({Fixture("text.pdf"), "--dpi", "20", "--out", "-", "--format", "ppm"});
+  EXPECT_EQ(std::vector<uint8_t>(ppm.Out.begin(), ppm.Out.end()), ReadBytes(dir / "p.ppm"));
+}
+
 TEST(CliRender, DiscardWritesNothing) {
   TTempDir dir;
   const TRunResult r = RunProgram({CORVANE_BIN_DIR "/corvane-pdf", "render",
