@@ -10,7 +10,8 @@
 //   pdf_control_input.cpp      mouse and keys, selection, clipboard, cursors, triple click
 //                              (timer 2): mousePressEvent, mouseMoveEvent, mouseReleaseEvent,
 //                              mouseDoubleClickEvent, keyPressEvent, keyReleaseEvent, leaveEvent,
-//                              focusNextPrevChild, MouseDown/MouseMove/MouseUp/KeyDown ...
+//                              focusNextPrevChild, inputMethodEvent, MouseDown/MouseMove/
+//                              MouseUp/KeyDown ...
 //   pdf_control_links.cpp      link queries and clicks, GotoDestination, OpenWithShell
 //   pdf_control_forms.cpp      the five document handlers, form clipboard, focusOutEvent
 //   pdf_control_highlight.cpp  THighlightTextInfo and the highlight methods
@@ -316,6 +317,8 @@ class TPdfControl : public QAbstractScrollArea {
   void keyReleaseEvent(QKeyEvent* Event) override;
   void leaveEvent(QEvent* Event) override;
   bool focusNextPrevChild(bool Next) override;
+  // Text composed with an input method, typed into the focused form field.
+  void inputMethodEvent(QInputMethodEvent* Event) override;
   // pdf_control_forms.cpp:
   void focusOutEvent(QFocusEvent* Event) override;
 

@@ -3,6 +3,7 @@
 // code, where it runs first.)
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethod>
 #include <QMimeData>
 
 #include "control/pdf_control.h"
@@ -33,6 +34,9 @@ void TPdfControl::HandleFormGetCurrentPage(TPdfDocument&, TPdfPage*& CurrentPage
 void TPdfControl::HandleFormFieldFocus(TPdfDocument&, const char16_t*, int, bool FieldFocused) {
   ClearSelection();
   FFormFieldFocused = FieldFocused;
+  // Input methods (the way Japanese is typed) serve the view while a text field has the focus.
+  setAttribute(Qt::WA_InputMethodEnabled, FieldFocused);
+  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImEnabled);
 }
 
 // Runs inside PDFium's form call (a button's action, the document's open action).

@@ -275,6 +275,17 @@ bool FormFieldShortcut(TPdfControl& Control, uint16_t Key, TShiftState Shift) {
   return true;
 }
 
+// One typed character (the WM_CHAR of Windows): the form layer's first, else OnKeyPress.
+bool TypeCharacter(TPdfControl& Control, char16_t C, TShiftState Shift) {
+  TPdfPage* page = Control.AllowFormEvents() ? Control.CurrentPage() : nullptr;
+  if (page && page->FormEventKeyPress(C, Shift)) return true;
+  if (Control.OnKeyPress) {
+    char16_t key = C;
+    Control.OnKeyPress(Control, key);
+  }
+  return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -346,14 +357,16 @@ void TPdfControl::keyPressEvent(QKeyEvent* Event) {
   }
 
   for (char16_t c : CharactersOf(*Event)) {
-    if (FAllowFormEvents && HasCurrentPage() && GetCurrentPage()->FormEventKeyPress(c, shift)) {
-      handled = true;
-    } else if (OnKeyPress) {
-      char16_t key = c;
-      OnKeyPress(*this, key);
-    }
+    if (TypeCharacter(*this, c, shift)) handled = true;
   }
   Event->setAccepted(handled);
+}
+
+// What an input method composed arrives here instead of as key presses; it is typed like the
+// characters of keys (Windows sends it as characters too).
+void TPdfControl::inputMethodEvent(QInputMethodEvent* Event) {
+  for (char16_t c : Event->commitString().toStdU16String()) TypeCharacter(*this, c, {});
+  Event->accept();
 }
 
 void TPdfControl::keyReleaseEvent(QKeyEvent* Event) {

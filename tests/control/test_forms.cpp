@@ -1,5 +1,6 @@
 // Form fields through the view: typing, Tab, check boxes, the wheel over a focused field,
 // the field clipboard, cursors, focus and the document's named actions.
+#include <QInputMethodEvent>
 #include <QMimeData>
 
 #include "control/toolkit_printer.h"
@@ -202,6 +203,23 @@ TEST_F(FormTest, CursorsOverFields) {
     Move(P(c.Pt), Qt::NoButton);
     EXPECT_EQ(Control->Cursor(), c.Expected);
   }
+}
+
+TEST_F(FormTest, TextFromAnInputMethodIsTypedIntoTheField) {
+  EXPECT_FALSE(Control->testAttribute(Qt::WA_InputMethodEnabled));
+  Click(P(kName));
+  EXPECT_TRUE(Control->testAttribute(Qt::WA_InputMethodEnabled));
+  Key(Qt::Key_A, Qt::ControlModifier);
+  QInputMethodEvent composing(u"にほん"_qs, {});
+  QApplication::sendEvent(Control.get(), &composing);
+  EXPECT_EQ(FocusedText(), "Alice");  // nothing until the text is committed
+  QInputMethodEvent commit;
+  commit.setCommitString(u"日本"_qs);
+  QApplication::sendEvent(Control.get(), &commit);
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Value(u"name"), u"日本"_qs);
+  Click(P(kEmpty));
+  EXPECT_FALSE(Control->testAttribute(Qt::WA_InputMethodEnabled));
 }
 
 TEST_F(FormTest, ARightClickFocusesTheField) {
