@@ -112,13 +112,28 @@ double ParseDouble(std::string_view Text, std::string_view What, double Min, dou
   return value;
 }
 
-TSizeArg ParseSize(std::string_view Text, std::string_view What, double Min) {
+namespace {
+
+// The two sides of "WxH".
+std::pair<std::string_view, std::string_view> SplitPair(std::string_view Text,
+                                                        std::string_view What) {
   const size_t x = Text.find_first_of("xX");
   if (x == std::string_view::npos)
     throw EUsageError(std::string(What) + " must be WIDTHxHEIGHT, not " + Quoted(Text));
+  return {Text.substr(0, x), Text.substr(x + 1)};
+}
+
+}  // namespace
+
+TSizeArg ParseSize(std::string_view Text, std::string_view What, double Min) {
   constexpr double kMax = 1e6;
-  return {ParseDouble(Text.substr(0, x), What, Min, kMax),
-          ParseDouble(Text.substr(x + 1), What, Min, kMax)};
+  const auto [w, h] = SplitPair(Text, What);
+  return {ParseDouble(w, What, Min, kMax), ParseDouble(h, What, Min, kMax)};
+}
+
+TIntPair ParseIntPair(std::string_view Text, std::string_view What, int Min, int Max) {
+  const auto [w, h] = SplitPair(Text, What);
+  return {ParseInt(w, What, Min, Max), ParseInt(h, What, Min, Max)};
 }
 
 int ParsePageNumber(std::string_view Text, int PageCount) {

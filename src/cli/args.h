@@ -54,6 +54,13 @@ struct TSizeArg {
 };
 TSizeArg ParseSize(std::string_view Text, std::string_view What, double Min);
 
+// "WxH" of whole numbers, each in [Min, Max].
+struct TIntPair {
+  int Width = 0;
+  int Height = 0;
+};
+TIntPair ParseIntPair(std::string_view Text, std::string_view What, int Min, int Max);
+
 // 1-based inclusive page range "A-B", "A-", "-B" or "A", checked against PageCount and
 // returned 0-based.
 struct TPageSpan {

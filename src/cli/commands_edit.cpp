@@ -4,7 +4,6 @@
 
 #include <cerrno>
 
-#include <cmath>
 #include <memory>
 
 #include "cli/commands.h"
@@ -57,12 +56,6 @@ std::pair<std::string, std::string> SplitInput(const std::string& Spec) {
   if (range.empty() || range.find_first_not_of("0123456789,- ") != std::string::npos)
     return {Spec, {}};
   return {Spec.substr(0, colon), range};
-}
-
-int WholeNumber(double Value, const char* What) {
-  if (Value != std::floor(Value) || Value < 1 || Value > 100)
-    throw EUsageError(std::string(What) + " must be whole numbers from 1 to 100");
-  return static_cast<int>(Value);
 }
 
 }  // namespace
@@ -125,9 +118,7 @@ int RunNup(const TArgs& Args) {
   if (!out) throw EUsageError("missing --out OUT.pdf");
   const auto gridText = a.Value("--grid");
   if (!gridText) throw EUsageError("missing --grid XxY");
-  const TSizeArg grid = ParseSize(*gridText, "--grid", 1);
-  const int columns = WholeNumber(grid.Width, "--grid");
-  const int rows = WholeNumber(grid.Height, "--grid");
+  const TIntPair grid = ParseIntPair(*gridText, "--grid", 1, 100);
 
   TPdfDocument source;
   OpenDocument(source, a.Positionals()[0], PasswordOption(a));
@@ -135,9 +126,9 @@ int RunNup(const TArgs& Args) {
   if (auto size = a.Value("--size")) {
     const TSizeArg points = ParseSize(*size, "--size", 1);
     sheets = TPdfDocument::CreateNPagesOnOnePageDocument(&source, points.Width, points.Height,
-                                                         columns, rows);
+                                                         grid.Width, grid.Height);
   } else {
-    sheets = TPdfDocument::CreateNPagesOnOnePageDocument(&source, columns, rows);
+    sheets = TPdfDocument::CreateNPagesOnOnePageDocument(&source, grid.Width, grid.Height);
   }
   if (!sheets || !sheets->Active() || sheets->PageCount() == 0)
     throw EPdfException("Cannot put the pages of \"" + a.Positionals()[0] + "\" on sheets");

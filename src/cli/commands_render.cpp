@@ -105,13 +105,9 @@ TRenderSettings SettingsOf(const TArguments& A) {
   TRenderSettings s;
   if (auto dpi = A.Value("--dpi")) s.Dpi = ParseDouble(*dpi, "--dpi", 1, 10000);
   if (auto size = A.Value("--size")) {
-    const TSizeArg pixels = ParseSize(*size, "--size", 0);
-    s.Width =
-        ParseInt(std::to_string(static_cast<long long>(pixels.Width)), "--size width", 0, 65535);
-    s.Height =
-        ParseInt(std::to_string(static_cast<long long>(pixels.Height)), "--size height", 0, 65535);
-    if (pixels.Width != s.Width || pixels.Height != s.Height)
-      throw EUsageError("--size takes whole pixels");
+    const TIntPair pixels = ParseIntPair(*size, "--size", 0, 65535);
+    s.Width = pixels.Width;
+    s.Height = pixels.Height;
     if (s.Width == 0 && s.Height == 0) throw EUsageError("--size needs a width or a height");
   }
   if (auto rotate = A.Value("--rotate"))
@@ -150,8 +146,8 @@ class TProgressLine {
 }  // namespace
 
 int RunRender(const TArgs& Args) {
-  const TArguments a(Args, {{"--password", true},
-                            {"--page", true},
+  const TArguments a(Args, {kPasswordOption,
+                            kPageOption,
                             {"--pages", true},
                             {"--dpi", true},
                             {"--size", true},
@@ -194,7 +190,7 @@ int RunRender(const TArgs& Args) {
       jobs, pages,
       [&](TPageQueue& queue) {
         std::optional<TPdfDocument> own;
-        TPdfDocument* source = &*doc;
+        TPdfDocument* source = parallel ? nullptr : &*doc;
         if (parallel) {
           own.emplace();
           OpenDocument(*own, file, password);
