@@ -122,27 +122,28 @@ void RunPageWorkers(int Jobs, TPageSpan Pages, const std::function<void(TPageQue
     workers.push_back(pid);
   }
 
+  // Only our own workers are waited for; with a progress line they are polled.
   int reported = -1;
-  std::string crash;
-  size_t running = workers.size();
-  while (running > 0) {
-    int status = 0;
-    const pid_t pid = ::waitpid(-1, &status, OnProgress ? WNOHANG : 0);
-    if (pid < 0) {
-      if (errno == EINTR) continue;
-      break;  // ECHILD: nothing left to wait for
+  while (!workers.empty()) {
+    for (auto it = workers.begin(); it != workers.end();) {
+      int status = 0;
+      const pid_t pid = ::waitpid(*it, &status, OnProgress ? WNOHANG : 0);
+      if (pid == 0 || (pid < 0 && errno == EINTR)) {
+        ++it;
+        continue;
+      }
+      it = workers.erase(it);
+      if (pid < 0) continue;  // not our child any more: nothing to learn
+      const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      // A worker that died without recording why (a signal) stops the others too.
+      if (!clean && !shared.Failed) RecordFailure(shared, DescribeStatus(status).c_str());
     }
-    if (pid == 0) {
+    if (OnProgress && !workers.empty()) {
       const int finished = shared.Finished.load();
       if (finished != reported) OnProgress(reported = finished);
       const timespec pause{0, 50'000'000};
       ::nanosleep(&pause, nullptr);
-      continue;
     }
-    --running;
-    const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    // A worker that died without recording why (a signal) stops the others too.
-    if (!clean && !shared.Failed) RecordFailure(shared, DescribeStatus(status).c_str());
   }
   if (OnProgress && shared.Finished.load() != reported) OnProgress(shared.Finished.load());
   if (shared.Failed) throw Exception(shared.Message);
