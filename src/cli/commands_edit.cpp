@@ -18,11 +18,6 @@ namespace corvane::cli {
 
 namespace {
 
-std::string BaseName(const std::string& Path) {
-  const size_t slash = Path.rfind('/');
-  return slash == std::string::npos ? Path : Path.substr(slash + 1);
-}
-
 bool FileExists(const std::string& Path) {
   struct stat st;
   return ::stat(Path.c_str(), &st) == 0;

@@ -51,10 +51,7 @@ void StringOrNull(TJsonWriter& J, const std::u16string& Text) {
 // loaded leaves its destinations unresolved rather than failing the listing.
 class TRemoteDocuments {
  public:
-  explicit TRemoteDocuments(const std::string& BaseFile) {
-    const size_t slash = BaseFile.rfind('/');
-    if (slash != std::string::npos) FFolder = BaseFile.substr(0, slash + 1);
-  }
+  explicit TRemoteDocuments(const std::string& BaseFile) : FFolder(FolderOf(BaseFile)) {}
 
   TPdfDocument* Get(const std::u16string& Name) {
     std::string path = ToUtf8(Name);

@@ -48,11 +48,6 @@ TPaper PaperOf(const TArguments& A) {
   return {size.Width, size.Height};
 }
 
-std::string JobTitle(const std::string& File) {
-  const size_t slash = File.rfind('/');
-  return slash == std::string::npos ? File : File.substr(slash + 1);
-}
-
 }  // namespace
 
 int RunPrint(const TArgs& Args) {
@@ -79,7 +74,7 @@ int RunPrint(const TArgs& Args) {
   {
     TCliPrinter printer(temp.Name(), dpi, paper.Width, paper.Height);
     printer.SetFitPageToPrintArea(!a.Has("--whole-sheet"));
-    if (!printer.BeginPrint(JobTitle(file)))
+    if (!printer.BeginPrint(BaseName(file)))
       throw Exception("Cannot start printing to \"" + *out + "\"");
     // EndPrint closes the job also when a page fails.
     struct TEndPrint {

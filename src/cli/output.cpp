@@ -33,6 +33,16 @@ int WriteAll(int Fd, const uint8_t* Data, size_t Size) {
 
 }  // namespace
 
+std::string BaseName(const std::string& Path) {
+  const size_t slash = Path.rfind('/');
+  return slash == std::string::npos ? Path : Path.substr(slash + 1);
+}
+
+std::string FolderOf(const std::string& Path) {
+  const size_t slash = Path.rfind('/');
+  return slash == std::string::npos ? std::string() : Path.substr(0, slash + 1);
+}
+
 void WriteWholeFile(const std::string& Path, const uint8_t* Data, size_t Size) {
   if (Path == "-") {
     WriteStdout(std::string_view(reinterpret_cast<const char*>(Data), Size));

@@ -7,6 +7,10 @@
 
 namespace corvane::cli {
 
+// "dir/name.pdf" -> "name.pdf"; "dir/name.pdf" -> "dir/" for FolderOf ("" without one).
+std::string BaseName(const std::string& Path);
+std::string FolderOf(const std::string& Path);
+
 // Writes all bytes to a new or emptied file; "-" is standard output.
 void WriteWholeFile(const std::string& Path, const uint8_t* Data, size_t Size);
 
