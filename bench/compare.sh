@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# bench/compare.sh DIR: corvane-pdf against pdftoppm (poppler) and mutool draw (MuPDF), whole
+# processes, on the same pages of the same documents, and prints one table.
+#
+# DIR receives the documents: large PDFs taken from Debian documentation packages (downloaded
+# with apt-get and unpacked there, nothing installed), the committed fixtures, and a generated
+# document of several thousand pages. It also gets bench-pages.tsv, which bench/run.sh passes to
+# the benchmarks (bench/run.sh --docs DIR) so that they measure the same documents.
+#
+# Fairness: every tool renders the same 50 pages (fewer for the fixtures) at the same dpi with
+# anti-aliasing on, in one process, and none keeps its pictures: corvane-pdf is run with
+# --discard; pdftoppm cannot discard, so it writes PPM (no compression) to /dev/null; mutool
+# writes PNM to /dev/null. hyperfine runs each command RUNS times after a warm-up run (the files
+# are then in the page cache for all) and the table gives medians and their ratios pair by pair.
+#
+# Environment: RUNS (default 5), CORVANE_BUILD (build folder with bin/corvane-pdf; default
+# <repo>/build, built RelWithDebInfo when missing), CORVANE_JOBS (default 2).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [[ $# -ne 1 ]]; then
+  echo "usage: bench/compare.sh DIR" >&2
+  exit 2
+fi
+dir=$(mkdir -p "$1" && cd "$1" && pwd)
+runs=${RUNS:-5}
+jobs=${CORVANE_JOBS:-2}
+build=${CORVANE_BUILD:-$root/build}
+cli=$build/bin/corvane-pdf
+
+# --- Tools.
+need_packages=()
+command -v pdftoppm >/dev/null || need_packages+=(poppler-utils)
+command -v mutool >/dev/null || need_packages+=(mupdf-tools)
+command -v hyperfine >/dev/null || need_packages+=(hyperfine)
+command -v python3 >/dev/null || need_packages+=(python3)
+if ((${#need_packages[@]})); then
+  echo "compare.sh: installing ${need_packages[*]}" >&2
+  apt-get install -y "${need_packages[@]}" >/dev/null || {
+    apt-get update >/dev/null
+    apt-get install -y "${need_packages[@]}" >/dev/null
+  }
+fi
+if [[ ! -x $cli ]]; then
+  echo "compare.sh: building corvane-pdf in $build" >&2
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" --target corvane-pdf >/dev/null
+fi
+
+# --- Documents.
+# label | kind | Debian package | file in the package | first page | last page | page for the
+# in-process benchmarks. Files ending in .gz are unpacked.
+documents=(
+  "r-intro|text|r-doc-pdf|usr/share/R/doc/manual/R-intro.pdf|10|59|20"
+  "r-refman|text|r-doc-pdf|usr/share/R/doc/manual/fullrefman.pdf|1000|1049|1000"
+  "amc-ja|text|auto-multiple-choice-doc-pdf|usr/share/doc/auto-multiple-choice/auto-multiple-choice.ja.pdf|1|50|10"
+  "asymptote|vector|asymptote-doc|usr/share/doc/asymptote/asymptote.pdf|117|166|164"
+  "geotrans-screens|screenshot|geotranz-doc|usr/share/doc/geotranz-doc/MSP_Geotrans_Users_Guide.pdf.gz|50|99|59"
+  "geotrans-maps|map|geotranz-doc|usr/share/doc/geotranz-doc/MSP_Geotrans_Users_Guide.pdf.gz|130|179|140"
+)
+fixtures=(
+  "text.pdf|text|1|1"
+  "longtext.pdf|text|1|1"
+  "image.pdf|image|1|2"
+  "multipage.pdf|text|1|4"
+)
+many_pages=5000
+
+mkdir -p "$dir/debs" "$dir/unpacked" "$dir/docs"
+updated=0
+fetch_package() {
+  local package=$1
+  if compgen -G "$dir/debs/${package}_*.deb" >/dev/null; then return; fi
+  if ! (cd "$dir/debs" && apt-get download "$package" >/dev/null 2>&1); then
+    if ((updated == 0)); then
+      apt-get update >/dev/null
+      updated=1
+    fi
+    (cd "$dir/debs" && apt-get download "$package" >/dev/null)
+  fi
+  dpkg-deb -x "$dir"/debs/"${package}"_*.deb "$dir/unpacked"
+}
+
+# One row per measured range: label|kind|file|first|last.
+rows=()
+bench_pages="$dir/bench-pages.tsv"
+echo "# label	kind	file	page (from 1); written by bench/compare.sh" >"$bench_pages"
+for entry in "${documents[@]}"; do
+  IFS='|' read -r label kind package inner first last sample <<<"$entry"
+  base=$(basename "${inner%.gz}")
+  target="$dir/docs/$base"
+  if [[ ! -f $target ]]; then
+    fetch_package "$package"
+    if [[ $inner == *.gz ]]; then
+      gunzip -c "$dir/unpacked/$inner" >"$target"
+    else
+      cp "$dir/unpacked/$inner" "$target"
+    fi
+  fi
+  rows+=("$label|$kind|$target|$first|$last")
+  printf '%s\t%s\t%s\t%s\n' "$label" "$kind" "$target" "$sample" >>"$bench_pages"
+done
+for entry in "${fixtures[@]}"; do
+  IFS='|' read -r name kind first last <<<"$entry"
+  rows+=("$name|$kind|$root/tests/fixtures/$name|$first|$last")
+done
+many="$dir/docs/many-$many_pages.pdf"
+[[ -f $many ]] || python3 "$root/tests/fixtures/make_fixtures.py" --many-pages "$many_pages" "$many" >/dev/null
+
+# --- Timing.
+results="$dir/results"
+rm -rf "$results"
+mkdir -p "$results"
+time_commands() { # name, commands...
+  local name=$1
+  shift
+  hyperfine -N --style none --warmup 1 --runs "$runs" --export-json "$results/$name.json" "$@" \
+    >/dev/null 2>&1
+}
+
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+for row in "${rows[@]}"; do
+  IFS='|' read -r label kind file first last <<<"$row"
+  for dpi in 96 150; do
+    echo "compare.sh: $label pages $first-$last at $dpi dpi" >&2
+    time_commands "$label@$dpi" \
+      "$cli render $file --pages $first-$last --dpi $dpi --discard" \
+      "pdftoppm -r $dpi -f $first -l $last $file" \
+      "mutool draw -q -F pnm -o /dev/null -r $dpi $file $first-$last" \
+      "$cli render $file --pages $first-$last --dpi $dpi --discard --jobs $jobs"
+  done
+done
+# Time to the first page of long documents.
+for file in "$many" "$dir/docs/fullrefman.pdf"; do
+  label=$(basename "$file" .pdf)
+  echo "compare.sh: first page of $label" >&2
+  time_commands "first-page@$label" \
+    "$cli render $file --page 1 --dpi 96 --discard" \
+    "pdftoppm -r 96 -f 1 -l 1 $file" \
+    "mutool draw -q -F pnm -o /dev/null -r 96 $file 1" \
+    "$cli render $file --page 1 --dpi 96 --discard --jobs $jobs"
+done
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# --- The table.
+python3 - "$results" "$runs" "$jobs" "$load_before" "$load_after" "${rows[@]}" <<'EOF'
+import json, os, sys
+
+results, runs, jobs, load_before, load_after = sys.argv[1:6]
+rows = [r.split("|") for r in sys.argv[6:]]
+
+def medians(name):
+    with open(os.path.join(results, name + ".json")) as f:
+        return [r["median"] * 1000 for r in json.load(f)["results"]]
+
+print(f"corvane-pdf render --discard against pdftoppm (PPM to /dev/null) and mutool draw "
+      f"(PNM to /dev/null); medians of {runs} runs in ms; load average {load_before} before, "
+      f"{load_after} after")
+head = ("document", "kind", "pages", "dpi", "corvane", "pdftoppm", "c/poppler", "mutool",
+        "c/mutool", f"c -j{jobs}", f"c-j{jobs}/mutool")
+line = "| " + " | ".join(head) + " |"
+print(line)
+print("|" + "|".join("---" for _ in head) + "|")
+fmt = lambda v: f"{v:.0f}" if v >= 100 else f"{v:.1f}"
+jobs_ratios = []
+worst_poppler = 0
+for label, kind, _, first, last in rows:
+    for dpi in (96, 150):
+        c, p, m, j = medians(f"{label}@{dpi}")
+        jobs_ratios.append(j / m)
+        worst_poppler = max(worst_poppler, c / p)
+        pages = f"{first}-{last}" if first != last else first
+        print(f"| {label} | {kind} | {pages} | {dpi} | {fmt(c)} | {fmt(p)} | {c / p:.2f} | "
+              f"{fmt(m)} | {c / m:.2f} | {fmt(j)} | {j / m:.2f} |")
+for name in sorted(n[:-5] for n in os.listdir(results) if n.startswith("first-page@")):
+    c, p, m, j = medians(name)
+    label = name.split("@", 1)[1]
+    print(f"| {label}: first page | text | 1 | 96 | {fmt(c)} | {fmt(p)} | {c / p:.2f} | "
+          f"{fmt(m)} | {c / m:.2f} | {fmt(j)} | {j / m:.2f} |")
+mean = sum(jobs_ratios) / len(jobs_ratios)
+print(f"| **goals** | | | | | | worst {worst_poppler:.2f} (<= 0.67) | | | | "
+      f"mean {mean:.2f} (<= 0.6) |")
+EOF
