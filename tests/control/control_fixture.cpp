@@ -30,29 +30,33 @@ class TQtEnvironment : public ::testing::Environment {
 
 }  // namespace
 
-std::string MakeBlankPdf(double Width, double Height) {
-  std::ostringstream box;
-  box << "[0 0 " << Width << " " << Height << "]";
-  const std::string objects[] = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox " + box.str() + " >>",
-  };
+std::string MakePdf(const std::vector<std::string>& Objects) {
   std::string pdf = "%PDF-1.7\n";
   std::vector<size_t> offsets;
-  for (size_t i = 0; i < std::size(objects); ++i) {
+  for (size_t i = 0; i < Objects.size(); ++i) {
     offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    pdf += std::to_string(i + 1) + " 0 obj\n" + Objects[i] + "\nendobj\n";
   }
   const size_t xref = pdf.size();
-  pdf += "xref\n0 4\n0000000000 65535 f \n";
+  pdf += "xref\n0 " + std::to_string(Objects.size() + 1) + "\n0000000000 65535 f \n";
   for (size_t off : offsets) {
     char line[24];
     std::snprintf(line, sizeof line, "%010zu 00000 n \n", off);
     pdf += line;
   }
-  pdf += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  pdf += "trailer\n<< /Size " + std::to_string(Objects.size() + 1) +
+         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
   return pdf;
+}
+
+std::string MakeBlankPdf(double Width, double Height) {
+  std::ostringstream box;
+  box << "[0 0 " << Width << " " << Height << "]";
+  return MakePdf({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox " + box.str() + " >>",
+  });
 }
 
 TTempDir::TTempDir() {

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "control/pdf_control.h"
 #include "core/stream.h"
@@ -19,6 +20,8 @@ inline std::string FixturePath(const std::string& Name) {
   return std::string(CORVANE_FIXTURES) + "/" + Name;
 }
 
+// A PDF of the given objects, numbered from 1; object 1 is the catalog.
+std::string MakePdf(const std::vector<std::string>& Objects);
 // A one-page PDF of the given size in points with nothing on it.
 std::string MakeBlankPdf(double Width, double Height);
 
