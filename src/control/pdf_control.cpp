@@ -479,13 +479,19 @@ void TPdfControl::UpdatePageLayout() {
   int dw = 0;
   int dh = 0;
   CalcDrawSize(w, h, pageW, pageH, resX, resY, dw, dh);
-  if (dw > w) {
+  const bool horzFirst = dw > w;
+  if (horzFirst) {
     h -= horizontalScrollBar()->sizeHint().height();
     CalcDrawSize(w, h, pageW, pageH, resX, resY, dw, dh);
   }
   if (dh > h) {
     w -= barExtent;
     CalcDrawSize(w, h, pageW, pageH, resX, resY, dw, dh);
+    // A zoomed page a little wider than the view less the vertical bar gets the horizontal
+    // bar too; its height must come off the vertical page size, or the last rows of the page
+    // could never be scrolled into view. (The zoom size does not depend on the view, so
+    // nothing else changes.)
+    if (!horzFirst && dw > w) h -= horizontalScrollBar()->sizeHint().height();
   }
 
   // Showing or hiding a bar resizes the viewport, which must not lay out again meanwhile.

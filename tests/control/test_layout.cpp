@@ -163,6 +163,23 @@ TEST_F(LayoutTest, ZoomedPageLargerThanTheViewGetsBothBars) {
                                (600 - 561) / 2 + 561}));
 }
 
+TEST_F(LayoutTest, ABarThatComesLastStillLetsTheWholePageBeSeen) {
+  Show(800, 600);
+  Load("multipage.pdf");
+  Control->SetScaleMode(smZoom);
+  // 793 wide: fits 800, but not 800 less the vertical bar that the 1123 rows bring.
+  ASSERT_TRUE(VBarShown());
+  ASSERT_TRUE(HBarShown());
+  const int visible = Control->viewport()->height();
+  EXPECT_EQ(visible, 600 - Control->horizontalScrollBar()->sizeHint().height());
+  EXPECT_EQ(VBar().pageStep(), visible);
+  ASSERT_TRUE(Control->ScrollContentTo(INT_MAX, INT_MAX, false));
+  // At the bottom and right end the page's last row and column are inside the view.
+  EXPECT_GE(PageRect().Bottom, visible - 1);
+  EXPECT_LE(PageRect().Bottom, visible + 1);
+  EXPECT_LE(PageRect().Right, Control->viewport()->width() + 1);
+}
+
 TEST_F(LayoutTest, ResizeLaysThePageOutAgain) {
   Show(800, 600);
   Load("multipage.pdf");
