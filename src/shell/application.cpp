@@ -3,6 +3,11 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QSettings>
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "platform/errors.h"
 
 namespace {
 
@@ -42,6 +47,12 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void TApplication::ShowException(const std::exception& E) {
+  // Memory the system refused (a file bigger than the program may take) is an
+  // operating-system error, not the library's class name.
+  if (dynamic_cast<const std::bad_alloc*>(&E) != nullptr) {
+    ShowErrorBox(QString::fromUtf8(corvane::EOSError(ENOMEM, std::strerror(ENOMEM), {}).what()));
+    return;
+  }
   ShowErrorBox(QString::fromUtf8(E.what()));
 }
 

@@ -1,5 +1,9 @@
 #include "shell/mdi_child.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -19,8 +23,19 @@ EFOpenError::EFOpenError(const QString& FileName, const QString& SystemText)
                        SystemText.toUtf8().constData())) {}
 
 void LoadFileIntoStream(TMemoryStream& Stream, const QString& FileName) {
-  QFile file(FileName);
-  if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(FileName, file.errorString());
+  // Opened without waiting (a named pipe would wait for a writer) and read only if it is a
+  // regular file: a pipe or a device has no size to read and may never end.
+  const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw EFOpenError(FileName, qt_error_string(errno));
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    throw EFOpenError(FileName, file.errorString());
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) throw EFOpenError(FileName, qt_error_string(errno));
+  if (!S_ISREG(info.st_mode))
+    throw EFOpenError(FileName, qt_error_string(S_ISDIR(info.st_mode) ? EISDIR : EOPNOTSUPP));
   const qint64 size = file.size();
   Stream.SetSize(size);
   if (size > 0 && file.read(reinterpret_cast<char*>(Stream.Memory()), size) != size)
