@@ -260,35 +260,56 @@ TEST_F(LinkTest, RemoteGotoReplacesTheDocumentAndShowsTheDestination) {
   EXPECT_EQ(current, Control->CurrentPage());
 }
 
-TEST_F(LinkTest, RemoteGotoFromADocumentWithoutAFileUsesTheWorkingFolder) {
-  Load("links.pdf");  // from memory: no file name
-  AddOption(loAutoRemoteGotoReplaceDocument);
-  const QString saved = QDir::currentPath();
-  const TTempDir elsewhere;
-  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(elsewhere.Path(""))));
-  EXPECT_THROW(Click(P(kRemote)), EPdfException);
-  EXPECT_EQ(Control->PageCount(), 3);
-  ASSERT_TRUE(QDir::setCurrent(CORVANE_FIXTURES));
-  Click(P(kRemote));
-  QDir::setCurrent(saved);
-  EXPECT_EQ(Control->PageCount(), 2);
-  EXPECT_EQ(Control->PageIndex(), 1);
-}
+// The handlers a click runs, callable without Qt's event delivery: an exception must not
+// unwind through Qt's widget code in a test (it leaks the event copies Qt makes there).
+class TClickableControl : public TPdfControl {
+ public:
+  void ClickAt(QPoint P) {
+    MouseDown(mbLeft, {ssLeft}, P.x(), P.y());
+    MouseUp(mbLeft, {}, P.x(), P.y());
+  }
+};
 
-TEST_F(LinkTest, RemoteGotoToAMissingFileRaisesAndKeepsTheDocument) {
+class RemoteGotoTest : public LinkTest {
+ protected:
+  void SetUp() override {
+    InputTest::SetUp();
+    auto control = std::make_unique<TClickableControl>();
+    Clickable = control.get();
+    Control = std::move(control);
+    Show(800, 1132);
+  }
+  TClickableControl* Clickable = nullptr;
+};
+
+TEST_F(RemoteGotoTest, AMissingFileRaisesAndKeepsTheDocument) {
   const TTempDir dir;
   const std::string copy = dir.Path("links.pdf");
   std::filesystem::copy_file(FixturePath("links.pdf"), copy);
   LoadLinks(copy);
   AddOption(loAutoRemoteGotoReplaceDocument);
-  Press(P(kRemote));
-  EXPECT_THROW(Release(P(kRemote)), EPdfException);
+  EXPECT_THROW(Clickable->ClickAt(P(kRemote)), EPdfException);
   EXPECT_EQ(Control->PageCount(), 3);
   EXPECT_EQ(Control->PageIndex(), 0);
   EXPECT_EQ(Control->Document().FileName(), copy);
   // The view goes on working.
   Click(P(kGotoPage3));
   EXPECT_EQ(Control->PageIndex(), 2);
+}
+
+TEST_F(RemoteGotoTest, FromADocumentWithoutAFileTheWorkingFolderCounts) {
+  Load("links.pdf");  // from memory: no file name
+  AddOption(loAutoRemoteGotoReplaceDocument);
+  const QString saved = QDir::currentPath();
+  const TTempDir elsewhere;
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(elsewhere.Path(""))));
+  EXPECT_THROW(Clickable->ClickAt(P(kRemote)), EPdfException);
+  EXPECT_EQ(Control->PageCount(), 3);
+  ASSERT_TRUE(QDir::setCurrent(CORVANE_FIXTURES));
+  Click(P(kRemote));
+  QDir::setCurrent(saved);
+  EXPECT_EQ(Control->PageCount(), 2);
+  EXPECT_EQ(Control->PageIndex(), 1);
 }
 
 TEST_F(LinkTest, EmbeddedGotoFindsNoAttachmentWithoutAName) {
