@@ -7,10 +7,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QMetaObject>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -41,6 +43,70 @@ class TFd {
 };
 
 }  // namespace
+
+// Calls handed from the watchers to the UI thread. Qt's own cross-thread posting is sound, but
+// its locks are invisible to the thread sanitizer; a mutex and an eventfd are not.
+class TUiCallQueue {
+ public:
+  TUiCallQueue() : FEvent(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+  ~TUiCallQueue() {
+    if (FEvent >= 0) ::close(FEvent);
+  }
+  TUiCallQueue(const TUiCallQueue&) = delete;
+  TUiCallQueue& operator=(const TUiCallQueue&) = delete;
+
+  // The queue of the running application, made on first use. UI thread only.
+  static std::shared_ptr<TUiCallQueue> Instance() {
+    static QPointer<QSocketNotifier> notifier;
+    static std::weak_ptr<TUiCallQueue> current;
+    std::shared_ptr<TUiCallQueue> queue = current.lock();
+    if (queue && notifier) return queue;
+    QCoreApplication* app = QCoreApplication::instance();
+    queue = std::make_shared<TUiCallQueue>();
+    if (app == nullptr || queue->FEvent < 0) return nullptr;
+    // The notifier belongs to the application and goes with it, calls still queued included
+    // (they hold their watchers, which hold the queue).
+    notifier = new QSocketNotifier(queue->FEvent, QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [queue] { queue->Run(); });
+    QObject::connect(notifier, &QObject::destroyed, [queue] { queue->Take(); });
+    current = queue;
+    return queue;
+  }
+
+  // Any thread.
+  void Post(std::function<void()> Call) {
+    {
+      std::lock_guard<std::mutex> lock(FLock);
+      FCalls.push_back(std::move(Call));
+    }
+    const uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(FEvent, &one, sizeof one);
+  }
+
+ private:
+  std::vector<std::function<void()>> Take() {
+    std::vector<std::function<void()>> calls;
+    std::lock_guard<std::mutex> lock(FLock);
+    calls.swap(FCalls);
+    return calls;
+  }
+
+  void Run() {
+    uint64_t count;
+    [[maybe_unused]] ssize_t n = ::read(FEvent, &count, sizeof count);
+    for (std::function<void()>& call : Take()) {
+      try {
+        call();
+      } catch (...) {
+        // A watcher's request reports nothing to the user.
+      }
+    }
+  }
+
+  int FEvent;
+  std::mutex FLock;
+  std::vector<std::function<void()>> FCalls;  // guarded by FLock
+};
 
 // Removed (2), renamed old name (4) and renamed new name (5) close the window; added (1) and
 // modified (3) do not. The file-name filter of the original never reports folders.
@@ -80,6 +146,7 @@ TMyThread::~TMyThread() {
 
 std::weak_ptr<TMyThread> TMyThread::Create(QWidget* sender, const QString& aname) {
   std::shared_ptr<TMyThread> self(new TMyThread(sender, aname));
+  self->FUiCalls = TUiCallQueue::Instance();
   TLiveWatchers& live = LiveWatchers();
   {
     std::lock_guard<std::mutex> lock(live.Lock);
@@ -91,7 +158,11 @@ std::weak_ptr<TMyThread> TMyThread::Create(QWidget* sender, const QString& aname
     } catch (...) {
       // A watcher reports nothing to the user; the window merely stays unwatched.
     }
-    self.reset();  // frees the watcher, unless a close request still waits in the queue
+    // The watcher goes on the UI thread, where its window reference lives: a weak reference
+    // must not be dropped on one thread while its object dies on another.
+    if (std::shared_ptr<TUiCallQueue> calls = self->FUiCalls)
+      calls->Post([last = std::move(self)] {});
+    self.reset();
     TLiveWatchers& live = LiveWatchers();
     std::lock_guard<std::mutex> lock(live.Lock);
     --live.Count;
@@ -167,20 +238,16 @@ void TMyThread::SynchronizeCloseRequest() {
     std::lock_guard<std::mutex> lock(FSyncLock);
     FSyncRan = false;
   }
-  QCoreApplication* app = QCoreApplication::instance();
-  if (app == nullptr || Terminated()) return;
+  if (!FUiCalls || Terminated()) return;
   std::shared_ptr<TMyThread> self = shared_from_this();
-  QMetaObject::invokeMethod(
-      app,
-      [self] {
-        self->CloseRequest();
-        {
-          std::lock_guard<std::mutex> lock(self->FSyncLock);
-          self->FSyncRan = true;
-        }
-        self->FSyncDone.notify_all();
-      },
-      Qt::QueuedConnection);
+  FUiCalls->Post([self] {
+    self->CloseRequest();
+    {
+      std::lock_guard<std::mutex> lock(self->FSyncLock);
+      self->FSyncRan = true;
+    }
+    self->FSyncDone.notify_all();
+  });
   // A stop request ends the wait too: a window that is closing, or a program that is ending,
   // never waits for this watcher, so neither can deadlock with it.
   std::unique_lock<std::mutex> lock(FSyncLock);

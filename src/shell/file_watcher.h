@@ -18,10 +18,13 @@
 void WalkChangeRecords(const char* Buffer, size_t Length, const std::string& fname,
                        const std::function<bool()>& Stopped, const std::function<void()>& Close);
 
+class TUiCallQueue;
+
 class TMyThread : public std::enable_shared_from_this<TMyThread> {
  public:
   // Starts a watcher for the file aname (full path) that closes sender on the UI thread. The
-  // watcher frees itself when it ends; the result only lets the caller reach it meanwhile.
+  // watcher frees itself when it ends (on the UI thread); the result only lets the caller
+  // reach it meanwhile. Call on the UI thread, with the application object in place.
   static std::weak_ptr<TMyThread> Create(QWidget* sender, const QString& aname);
 
   ~TMyThread();
@@ -53,7 +56,8 @@ class TMyThread : public std::enable_shared_from_this<TMyThread> {
   // The file's name and folder (with a trailing '/'), as the file system's bytes.
   std::string fname;
   std::string fdir;
-  QPointer<QWidget> fmdi;  // read and written on the UI thread only
+  QPointer<QWidget> fmdi;                  // used, and dropped, on the UI thread only
+  std::shared_ptr<TUiCallQueue> FUiCalls;  // how the watcher reaches the UI thread
   std::atomic<bool> FTerminated{false};
   std::atomic<bool> FWatching{false};
   int FStopEvent = -1;  // eventfd written by Terminate

@@ -165,15 +165,6 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
   StatusBar = statusBar();
   StatusBar->setFixedHeight(19);
 
-  OpenDialog = new QFileDialog(this, QStringLiteral("開く"));
-  // Qt's own dialog: a desktop's native one would record the file as recently used.
-  OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
-  OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
-  OpenDialog->setFileMode(QFileDialog::ExistingFiles);
-  OpenDialog->setNameFilter(QStringLiteral("PDF files (*.pdf)"));
-  OpenDialog->setDefaultSuffix(QStringLiteral("PDF"));
-  OpenDialog->setSizeGripEnabled(true);
-
   BuildActions();
   BuildToolBar();
 
@@ -349,9 +340,25 @@ void TMainForm::FileNew1Execute() {
   OpenChildWindow(QStringLiteral("NONAME%1").arg(MDIChildCount() + 1));
 }
 
+// Made when first shown, as the system dialog behind the original's component: its file-system
+// model starts threads of its own.
+QFileDialog* TMainForm::OpenDialog() {
+  if (FOpenDialog == nullptr) {
+    FOpenDialog = new QFileDialog(this, QStringLiteral("開く"));
+    // Qt's own dialog: a desktop's native one would record the file as recently used.
+    FOpenDialog->setOption(QFileDialog::DontUseNativeDialog);
+    FOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    FOpenDialog->setFileMode(QFileDialog::ExistingFiles);
+    FOpenDialog->setNameFilter(QStringLiteral("PDF files (*.pdf)"));
+    FOpenDialog->setDefaultSuffix(QStringLiteral("PDF"));
+    FOpenDialog->setSizeGripEnabled(true);
+  }
+  return FOpenDialog;
+}
+
 void TMainForm::FileOpen1Execute() {
-  if (OpenDialog->exec() == QDialog::Accepted)
-    for (const QString& path : OpenDialog->selectedFiles()) OpenChildWindow(path);
+  if (OpenDialog()->exec() == QDialog::Accepted)
+    for (const QString& path : OpenDialog()->selectedFiles()) OpenChildWindow(path);
   TileChildren();
 }
 

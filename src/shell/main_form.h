@@ -49,6 +49,7 @@ class TMainForm : public QMainWindow {
   void DropFileTarget1Drop(const QStringList& Files);
 
   void SetAboutBox(TAboutBox1* AboutBox) { FAboutBox = AboutBox; }
+  QFileDialog* OpenDialog();
   QList<TMDIChild*> MDIChildren() const;
   int MDIChildCount() const { return static_cast<int>(MDIChildren().size()); }
   TMDIChild* ActiveMDIChild() const;
@@ -62,7 +63,6 @@ class TMainForm : public QMainWindow {
   TFormTabsBar* FormTabsBar1;
   QMdiArea* MdiArea;
   QStatusBar* StatusBar;
-  QFileDialog* OpenDialog;
   TDropFileTarget* DropFileTarget1;
   QToolButton* ToolButton1;
   QToolButton* ToolButton8;
@@ -99,6 +99,7 @@ class TMainForm : public QMainWindow {
   QWidget* FocusedEdit() const;
 
   TAboutBox1* FAboutBox = nullptr;
+  QFileDialog* FOpenDialog = nullptr;
   bool FTileHorizontal = true;
   QTimer FUpdateTimer;
   QMetaObject::Connection FEditWatch;

@@ -231,8 +231,7 @@ TEST_F(FileWatcherTest, ClosingTheWindowEndsTheWatcherWithoutAnyChange) {
   std::weak_ptr<TMyThread> watcher = window->thread;
   window->close();
   EXPECT_TRUE(TMyThread::WaitForAll(2000));
-  EXPECT_TRUE(watcher.expired());
-  EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
+  EXPECT_TRUE(WaitUntil([&] { return window.isNull() && watcher.expired(); }));
   // Deleting the file now reaches nothing.
   ASSERT_TRUE(QFile::remove(path));
   Pump(100);
