@@ -292,6 +292,9 @@ bool TypeCharacter(TPdfControl& Control, char16_t C, TShiftState Shift) {
 // Qt events to the toolkit-style handlers.
 
 void TPdfControl::mousePressEvent(QMouseEvent* Event) {
+  // Qt reports the second press of a double click twice, as a press and then as the double
+  // click; Windows (and this view) knows it only as the double click.
+  if (Event->flags().testFlag(Qt::MouseEventCreatedDoubleClick)) return;
   TMouseButton button;
   if (!MouseButtonFromQt(Event->button(), button))
     return QAbstractScrollArea::mousePressEvent(Event);

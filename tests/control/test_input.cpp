@@ -79,6 +79,21 @@ TEST_F(SelectionTest, DoubleClickSelectsAWordAndWhiteSpaceTheNextOne) {
   EXPECT_EQ(Control->SelText(), "quick");
 }
 
+TEST_F(SelectionTest, ADoubleClickThroughQtIsOnePressAndOneDoublePress) {
+  std::vector<bool> presses;  // ssDouble of each press the view handled
+  Control->OnMouseDown = [&](TPdfControl&, TMouseButton, TShiftState S, int, int) {
+    presses.push_back(S.contains(ssDouble));
+  };
+  QWindow* window = Control->window()->windowHandle();
+  const QPoint p = Control->viewport()->mapTo(Control->window(), CharCentre(kQuick + 2));
+  QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, p);
+  EXPECT_EQ(presses, (std::vector<bool>{false, true}));
+  EXPECT_EQ(Control->SelText(), "quick");
+  // And the triple click that follows.
+  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, p);
+  EXPECT_EQ(Control->SelText(), QString::fromUtf16(kLine1));
+}
+
 TEST_F(SelectionTest, SelectWordAndLineByIndex) {
   struct {
     int Index;
