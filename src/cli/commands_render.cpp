@@ -196,7 +196,8 @@ int RunRender(const TArgs& Args) {
           OpenDocument(*own, file, password);
           source = &*own;
         }
-        TPageRenderer renderer;
+        // Files want R, G, B, which PDFium can draw directly; without files the fastest.
+        TPageRenderer renderer(names.Discard() ? TPixelLayout::Bgrx : TPixelLayout::Rgb);
         TImageWriter writer;
         for (int i = queue.Next(); i >= 0; i = queue.Next()) {
           TPdfPage& page = source->GetPage(i);

@@ -36,41 +36,51 @@ TPixelSize PagePixelSize(double WidthPt, double HeightPt, const TRenderSettings&
   return size;
 }
 
-void TPageRenderer::Prepare(TPixelSize Size) {
+void TPageRenderer::Prepare(TPixelSize Size, TPixelLayout Layout) {
   if (Size.Width < 1 || Size.Height < 1 || Size.Width > kMaxSide || Size.Height > kMaxSide ||
       int64_t{Size.Width} * Size.Height * 4 > kMaxBytes)
     throw Exception(Format("cannot render a page of %d x %d pixels", Size.Width, Size.Height));
-  if (FBitmap && Size.Width == FSize.Width && Size.Height == FSize.Height) return;
+  if (FBitmap && Size.Width == FSize.Width && Size.Height == FSize.Height && Layout == FLayout)
+    return;
   FBitmap.reset();
-  FStride = Size.Width * 4;
+  const bool rgb = Layout == TPixelLayout::Rgb;
+  // PDFium wants rows on 4-byte boundaries.
+  FStride = rgb ? (Size.Width * 3 + 3) & ~3 : Size.Width * 4;
   const size_t bytes = static_cast<size_t>(FStride) * Size.Height;
   if (bytes > FCapacity) {
     FPixels.reset();
     FPixels = std::make_unique_for_overwrite<uint8_t[]>(bytes);
     FCapacity = bytes;
   }
-  FBitmap = std::make_unique<TPdfBitmap>(Size.Width, Size.Height, pbfBgrx, FPixels.get(), FStride);
+  FBitmap = std::make_unique<TPdfBitmap>(Size.Width, Size.Height, rgb ? pbfBgr : pbfBgrx,
+                                         FPixels.get(), FStride);
   if (!FBitmap->Bitmap()) {
     FBitmap.reset();
     throw Exception(Format("cannot render a page of %d x %d pixels", Size.Width, Size.Height));
   }
   FSize = Size;
+  FLayout = Layout;
 }
 
 TImageView TPageRenderer::Render(TPdfPage& Page, const TRenderSettings& Settings) {
   // Page.Width/Height are valid once the page is open; Handle() opens it.
   Page.Handle();
   const TPixelSize size = PagePixelSize(Page.Width(), Page.Height(), Settings);
-  Prepare(size);
-  if (Settings.Options.contains(proPrinting)) {
+  const bool printing = Settings.Options.contains(proPrinting);
+  // The printing path draws into a 32-bit target only.
+  Prepare(size, printing ? TPixelLayout::Bgrx : FPreferred);
+  if (printing) {
     // The printing path paints no background of its own.
     FBitmap->FillRect(0, 0, size.Width, size.Height, 0xFF000000u | kWhite);
     const TPdfPixelTarget target{FPixels.get(), size.Width, size.Height, FStride};
     Page.Draw(target, 0, 0, size.Width, size.Height, Settings.Rotate, Settings.Options, kWhite);
   } else {
-    Page.Draw(*FBitmap, 0, 0, size.Width, size.Height, Settings.Rotate, Settings.Options, kWhite);
+    TPdfPageRenderOptions options = Settings.Options;
+    // A 24-bit bitmap in PDFium's B, G, R order made R, G, B: the order the files want.
+    if (FLayout == TPixelLayout::Rgb) options.insert(proReverseByteOrder);
+    Page.Draw(*FBitmap, 0, 0, size.Width, size.Height, Settings.Rotate, options, kWhite);
   }
-  return {FPixels.get(), size.Width, size.Height, FStride, TPixelLayout::Bgrx};
+  return {FPixels.get(), size.Width, size.Height, FStride, FLayout};
 }
 
 }  // namespace corvane::cli

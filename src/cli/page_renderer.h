@@ -31,12 +31,18 @@ TPixelSize PagePixelSize(double WidthPt, double HeightPt, const TRenderSettings&
 
 class TPageRenderer {
  public:
+  // Layout: what the caller would rather have. Rgb saves a conversion when the pixels are
+  // written out; Bgrx renders fastest. The printing path always gives Bgrx.
+  explicit TPageRenderer(TPixelLayout Layout = TPixelLayout::Bgrx) : FPreferred(Layout) {}
+
   // Draws the page on white; the view stays valid until the next call.
   TImageView Render(TPdfPage& Page, const TRenderSettings& Settings);
 
  private:
-  void Prepare(TPixelSize Size);
+  void Prepare(TPixelSize Size, TPixelLayout Layout);
 
+  TPixelLayout FPreferred;
+  TPixelLayout FLayout = TPixelLayout::Bgrx;
   std::unique_ptr<uint8_t[]> FPixels;
   size_t FCapacity = 0;
   TPixelSize FSize;

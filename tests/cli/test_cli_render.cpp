@@ -168,7 +168,8 @@ TEST(CliRender, AnnotationsAreDrawnUnlessTurnedOff) {
   EXPECT_GT(MeanAbsoluteDifference(ReadPpm(dir / "with.ppm"), ReadPpm(dir / "without.ppm")), 0.5);
 }
 
-// The printing path draws form fields flattened and its own white background.
+// The printing path draws form fields flattened and its own white background; it renders
+// into a 32-bit target, whose pixels are converted on the way out.
 TEST(CliRender, PrintingDrawsFieldsOnWhite) {
   TTempDir dir;
   ExpectSuccess(Render({Fixture("forms.pdf"), "--dpi", "50", "--out", dir / "screen.ppm"}));
@@ -178,6 +179,14 @@ TEST(CliRender, PrintingDrawsFieldsOnWhite) {
   const TPpm print = ReadPpm(dir / "print.ppm");
   EXPECT_EQ(print.Rgb[0], 255);  // corner: white, not the unfilled buffer
   EXPECT_LT(MeanAbsoluteDifference(screen, print), 8.0);
+  // Without annotations both paths draw the same colours in the same channels.
+  ExpectSuccess(Render(
+      {Fixture("image.pdf"), "--page", "1", "--dpi", "40", "--out", dir / "image-screen.ppm"}));
+  ExpectSuccess(Render({Fixture("image.pdf"), "--page", "1", "--dpi", "40", "--printing", "--out",
+                        dir / "image-print.ppm"}));
+  EXPECT_LT(
+      MeanAbsoluteDifference(ReadPpm(dir / "image-screen.ppm"), ReadPpm(dir / "image-print.ppm")),
+      0.5);
 }
 
 TEST(CliRender, OutDirNamesPagesInOrder) {
