@@ -61,6 +61,7 @@ TCliPrinter::~TCliPrinter() {
 
 bool TCliPrinter::BeginPrinterJob(const std::string& AJobTitle) {
   FPagePrinted = false;
+  FFailed = false;
   if (!AJobTitle.empty()) FPrinter.setDocName(QString::fromStdString(AJobTitle));
   if (!FPainter.begin(&FPrinter)) return false;
   // Rendered text must stay sharp: no JPEG for the bands.
@@ -70,7 +71,7 @@ bool TCliPrinter::BeginPrinterJob(const std::string& AJobTitle) {
 }
 
 void TCliPrinter::EndPrinterJob() {
-  FPainter.end();
+  FFailed = !FPainter.end() || FPrinter.printerState() == QPrinter::Error;
   FDevice.reset();
 }
 

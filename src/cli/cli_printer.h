@@ -18,6 +18,9 @@ class TCliPrinter : public TPdfDocumentPrinter {
   TCliPrinter(const std::string& FileName, int Dpi, double WidthPt, double HeightPt);
   ~TCliPrinter() override;
 
+  // The last job could not be finished (Qt could not write its file).
+  bool Failed() const { return FFailed; }
+
  protected:
   bool BeginPrinterJob(const std::string& AJobTitle) override;
   void EndPrinterJob() override;
@@ -31,6 +34,7 @@ class TCliPrinter : public TPdfDocumentPrinter {
   std::unique_ptr<TQtPrinterDevice> FDevice;
   // The first page is the one QPainter::begin opened; every further one needs newPage.
   bool FPagePrinted = false;
+  bool FFailed = false;
 };
 
 }  // namespace corvane::cli

@@ -71,11 +71,11 @@ int RunPrint(const TArgs& Args) {
 
   TOffscreenApplication app;
   TTempFile temp(*out);
+  TCliPrinter printer(temp.Name(), dpi, paper.Width, paper.Height);
+  printer.SetFitPageToPrintArea(!a.Has("--whole-sheet"));
+  if (!printer.BeginPrint(BaseName(file)))
+    throw Exception("Cannot start printing to \"" + *out + "\"");
   {
-    TCliPrinter printer(temp.Name(), dpi, paper.Width, paper.Height);
-    printer.SetFitPageToPrintArea(!a.Has("--whole-sheet"));
-    if (!printer.BeginPrint(BaseName(file)))
-      throw Exception("Cannot start printing to \"" + *out + "\"");
     // EndPrint closes the job also when a page fails.
     struct TEndPrint {
       TCliPrinter& P;
@@ -84,6 +84,7 @@ int RunPrint(const TArgs& Args) {
     if (!printer.Print(&doc, pages.First, pages.Last))
       throw Exception("Cannot print to \"" + *out + "\"");
   }
+  if (printer.Failed()) throw Exception("Cannot write \"" + *out + "\"");
   temp.Commit();
   return 0;
 }

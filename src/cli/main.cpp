@@ -106,6 +106,10 @@ int Main(int argc, char** argv) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
+  } catch (...) {
+    std::fflush(stdout);
+    std::fputs("unknown error\n", stderr);
+    return 1;
   }
 }
 
