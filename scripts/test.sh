@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds, and runs every test: a normal build, then an
-# address+undefined sanitizer build.
+# Sets up a fresh machine, builds, and runs every test: a normal build, a minute of fuzzing,
+# the thread sanitizer over the watchers and timers, then an address+undefined sanitizer build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -15,6 +15,13 @@ run_suite() {
 }
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# A minute of fuzzing over the document model: a fault in our code fails the run; a crash
+# wholly inside PDFium is reported and its input kept under fuzz/findings/.
+scripts/fuzz.sh 60
+
+# Thread sanitizer over the file watchers and the form timers.
+scripts/tsan.sh
 
 # Sanitizer build: no benchmarks. Leaks are reported and fail the run.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_odr_violation=0
