@@ -184,7 +184,55 @@ void BM_OpenToFirstPage(benchmark::State& State, const std::string& Path) {
       });
 }
 
+// The white background of an A4 page at 150 dpi: PDFium's fill against a plain store of the
+// pixels, in both 32-bit formats.
+void BM_Background(benchmark::State& State, int Format, bool ByPdfium) {
+  const TPixelSize size = PixelsAt(595, 842, 150);
+  TPixelBuffer buffer;
+  buffer.Reserve(size.Width, size.Height);
+  TRawBitmap bitmap(pdfium::FPDFBitmap_CreateEx(size.Width, size.Height, Format, buffer.Pixels(),
+                                                buffer.Stride()));
+  for (auto _ : State) {
+    if (ByPdfium) {
+      pdfium::FPDFBitmap_FillRect(bitmap.get(), 0, 0, size.Width, size.Height, 0xFFFFFFFF);
+    } else {
+      std::fill_n(reinterpret_cast<uint32_t*>(buffer.Pixels()), size_t(size.Width) * size.Height,
+                  0xFFFFFFFFu);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+
+// One page rendered by raw PDFium into a bitmap of each 32-bit format.
+void BM_RenderFormat(benchmark::State& State, const TBenchPage& P, int Format) {
+  const std::vector<uint8_t> bytes = ReadFileBytes(P.Path);
+  TRawDocument raw = RawLoadMemory(bytes);
+  TRawPage page = RawLoadPage(raw.get(), P.PageIndex);
+  const TPixelSize size =
+      PixelsAt(pdfium::FPDF_GetPageWidthF(page.get()), pdfium::FPDF_GetPageHeightF(page.get()), 96);
+  TPixelBuffer buffer;
+  buffer.Reserve(size.Width, size.Height);
+  TRawBitmap bitmap(pdfium::FPDFBitmap_CreateEx(size.Width, size.Height, Format, buffer.Pixels(),
+                                                buffer.Stride()));
+  for (auto _ : State) {
+    pdfium::FPDFBitmap_FillRect(bitmap.get(), 0, 0, size.Width, size.Height, 0xFFFFFFFF);
+    pdfium::FPDF_RenderPageBitmap(bitmap.get(), page.get(), 0, 0, size.Width, size.Height, 0,
+                                  FPDF_ANNOT);
+  }
+}
+
 void Register() {
+  for (const TBenchPage& p : BenchPages())
+    for (auto [name, format] :
+         {std::pair{"/BGRA", FPDFBitmap_BGRA}, std::pair{"/BGRx", FPDFBitmap_BGRx}})
+      benchmark::RegisterBenchmark(("RenderFormat/" + p.Label + name).c_str(), BM_RenderFormat, p,
+                                   int(format))
+          ->Unit(benchmark::kMillisecond);
+  for (auto [name, format, byPdfium] : {std::tuple{"Background/pdfium/BGRA", FPDFBitmap_BGRA, true},
+                                        std::tuple{"Background/pdfium/BGRx", FPDFBitmap_BGRx, true},
+                                        std::tuple{"Background/store", FPDFBitmap_BGRA, false}})
+    benchmark::RegisterBenchmark(name, BM_Background, int(format), byPdfium)
+        ->Unit(benchmark::kMicrosecond);
   for (const TBenchPage* d : DistinctDocuments()) {
     const std::string label = DocumentLabel(*d);
     for (const TLoadMode& mode : LoadModes)

@@ -107,7 +107,7 @@ void TPixelBuffer::Reserve(int Width, int Height) {
 
 void RawRender(FPDF_PAGE Page, TPixelBuffer& Buffer, int Width, int Height) {
   Buffer.Reserve(Width, Height);
-  TRawBitmap bitmap(pdfium::FPDFBitmap_CreateEx(Width, Height, FPDFBitmap_BGRA, Buffer.Pixels(),
+  TRawBitmap bitmap(pdfium::FPDFBitmap_CreateEx(Width, Height, FPDFBitmap_BGRx, Buffer.Pixels(),
                                                 Buffer.Stride()));
   pdfium::FPDFBitmap_FillRect(bitmap.get(), 0, 0, Width, Height, 0xFFFFFFFF);
   pdfium::FPDF_RenderPageBitmap(bitmap.get(), Page, 0, 0, Width, Height, 0, FPDF_ANNOT);

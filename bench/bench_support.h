@@ -82,7 +82,8 @@ class TPixelBuffer {
 };
 
 // What a minimal PDFium program does to show a page: white background, then the page with
-// its annotations, straight into the caller's pixels.
+// its annotations, straight into the caller's pixels, in PDFium's fastest format for an
+// opaque page (B, G, R and an unused byte; see RenderFormat).
 void RawRender(FPDF_PAGE Page, TPixelBuffer& Buffer, int Width, int Height);
 // Load, render and close page Index of an open document.
 void RawRenderPage(FPDF_DOCUMENT Document, int Index, TPixelBuffer& Buffer, int Width, int Height);

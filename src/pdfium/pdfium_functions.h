@@ -115,6 +115,7 @@
   PDFIUM_REQUIRED(void, FPDF_SetFormFieldHighlightAlpha, (FPDF_FORMHANDLE form, unsigned char alpha)) \
   PDFIUM_REQUIRED(void, FPDF_RemoveFormFieldHighlight, (FPDF_FORMHANDLE form)) \
   PDFIUM_REQUIRED(void, FPDF_FFLDraw, (FPDF_FORMHANDLE form, FPDF_BITMAP bitmap, FPDF_PAGE page, int start_x, int start_y, int size_x, int size_y, int rotate, int flags)) \
+  PDFIUM_REQUIRED(int, FPDF_GetFormType, (FPDF_DOCUMENT document)) \
   /* annotations and form fields */ \
   PDFIUM_REQUIRED(int, FPDFPage_GetAnnotCount, (FPDF_PAGE page)) \
   PDFIUM_REQUIRED(FPDF_ANNOTATION, FPDFPage_GetAnnot, (FPDF_PAGE page, int index)) \

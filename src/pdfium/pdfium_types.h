@@ -307,6 +307,14 @@ enum : int {
   FPDFPAGE_AACTION_CLOSE = 1,
 };
 
+// Interactive form kinds (FPDF_GetFormType).
+enum : int {
+  FORMTYPE_NONE = 0,
+  FORMTYPE_ACRO_FORM = 1,
+  FORMTYPE_XFA_FULL = 2,
+  FORMTYPE_XFA_FOREGROUND = 3,
+};
+
 // Flatten modes and results.
 enum : int {
   FLAT_NORMALDISPLAY = 0,

@@ -1,5 +1,6 @@
 // TPdfPage: geometry records, bitmaps, lifecycle, drawing and coordinate conversion.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/form_fill.h"
@@ -261,6 +262,39 @@ TEST_F(DrawTest, ScreenDrawFillsTheRectangleAndDrawsThePage) {
   EXPECT_EQ(px.At(250, 359), kUntouched);
   EXPECT_EQ(px.At(249, 360), kUntouched);
   EXPECT_GT(DarkPixels(px), 50);  // the text
+}
+
+// The screen draw picks the pixel format by the document; whatever it picks, the caller's
+// surface gets opaque B, G, R, A pixels, as a draw into a B, G, R, A bitmap gives them.
+TEST_F(DrawTest, ScreenDrawGivesOpaquePixelsLikeAnAlphaBitmap) {
+  const struct {
+    const char* File;
+    int Page;
+  } cases[] = {{"text.pdf", 0}, {"image.pdf", 0}, {"image.pdf", 1}, {"forms.pdf", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.File) + " page " + std::to_string(c.Page));
+    TPdfPage& page = Load(c.File).GetPage(c.Page);
+    TPixels px(300, 420);
+    page.Draw(px.Target(), 0, 0, 300, 420, prNormal, {proAnnotations}, 0xFFFFFF);
+    TPdfBitmap reference(300, 420, pbfBgra);
+    page.Draw(reference, 0, 0, 300, 420, prNormal, {proAnnotations}, 0xFFFFFF);
+    const auto* expected = static_cast<const uint8_t*>(reference.GetBuffer());
+    const auto* actual = reinterpret_cast<const uint8_t*>(px.Data.data());
+    int notOpaque = 0;
+    int different = 0;
+    for (int y = 0; y < 420; ++y) {
+      for (int x = 0; x < 300; ++x) {
+        const uint8_t* e = expected + y * reference.BytesPerScanline() + x * 4;
+        const uint8_t* a = actual + (y * 300 + x) * 4;
+        notOpaque += a[3] != 0xFF;
+        // Rounding may differ by a step where PDFium blends in the other format.
+        different +=
+            std::abs(e[0] - a[0]) > 2 || std::abs(e[1] - a[1]) > 2 || std::abs(e[2] - a[2]) > 2;
+      }
+    }
+    EXPECT_EQ(notOpaque, 0);
+    EXPECT_EQ(different, 0);
+  }
 }
 
 TEST_F(DrawTest, ScreenDrawKeepsOnlyTheLow24BitsOfTheBackground) {
