@@ -133,42 +133,50 @@ click_at_centre() {
   xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
 }
 
-# Chooses files in the Open dialog, as a user types them: the folder, then the quoted names.
-open_files() {
+dialog_active() {
+  local dialog
+  dialog=$(xdotool search --onlyvisible --name '^開く$' | head -1)
+  [ -n "$dialog" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$dialog" ]
+}
+
+# Opens the Open dialog with Ctrl+O and takes it to Folder by typing the folder's path.
+open_dialog_at() {
   local folder=$1
-  shift
   activate_frame
   xdotool key ctrl+o
-  wait_for 10 xdotool search --onlyvisible --name '^開く$' || fail "the Open dialog did not appear"
-  sleep 0.3
+  wait_for 10 dialog_active || fail "the Open dialog did not appear"
+  wait_ui '^\s+text\t[^\t]*\t[^\t]*\t[^\t]*focused' 10 "the Open dialog's name field has no focus"
   xdotool type --delay 15 "$folder/"
   xdotool key Return
-  sleep 0.3
-  local names=
-  for name in "$@"; do names+="\"$name\" "; done
-  xdotool type --delay 15 "$names"
+  wait_ui "^\\s+combo box\t$folder\t" 10 "the Open dialog did not go to $folder"
+}
+
+close_dialog() {
   xdotool key Return
   wait_for 10 bash -c '! xdotool search --onlyvisible --name "^開く$"' ||
     fail "the Open dialog did not close"
 }
 
+# Chooses files in the Open dialog, as a user types them: the folder, then the quoted names.
+open_files() {
+  local folder=$1
+  shift
+  open_dialog_at "$folder"
+  local names=
+  for name in "$@"; do names+="\"$name\" "; done
+  xdotool type --delay 15 "$names"
+  close_dialog
+}
+
 # Chooses every file of a folder in the Open dialog: the folder typed, then all its files
 # selected in the file list (Shift+Tab from the name field, Ctrl+A).
 open_all_files() {
-  activate_frame
-  xdotool key ctrl+o
-  wait_for 10 xdotool search --onlyvisible --name '^開く$' || fail "the Open dialog did not appear"
-  sleep 0.3
-  xdotool type --delay 15 "$1/"
-  xdotool key Return
-  sleep 0.5
+  open_dialog_at "$1"
   xdotool key shift+Tab
-  sleep 0.2
+  sleep 0.3
   xdotool key ctrl+a
-  sleep 0.2
-  xdotool key Return
-  wait_for 10 bash -c '! xdotool search --onlyvisible --name "^開く$"' ||
-    fail "the Open dialog did not close"
+  sleep 0.3
+  close_dialog
 }
 
 # Closes the frame as a user does and checks that the program ends cleanly, promptly, and
