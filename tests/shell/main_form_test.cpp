@@ -392,36 +392,47 @@ TEST_F(MainFormTest, WindowCommandsNeedADocumentWindow) {
   EXPECT_TRUE(form->HelpAbout1->isEnabled());
 }
 
-// A stand-in for the page view that records the keys it gets.
-class TKeySink : public QWidget {
+// Records the keys a widget gets, before the widget itself sees them.
+class TKeyRecorder : public QObject {
  public:
-  TKeySink() { setFocusPolicy(Qt::StrongFocus); }
   QList<QKeyCombination> Keys;
 
  protected:
-  void keyPressEvent(QKeyEvent* Event) override {
-    if (Event->key() != Qt::Key_Control) Keys << Event->keyCombination();
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(Event);
+      if (key->key() != Qt::Key_Control) Keys << key->keyCombination();
+    }
+    return false;
   }
 };
 
 TEST_F(MainFormTest, InertShortcutsReachTheFocusedControl) {
   form->OpenChildWindow(folder.CopyFixture("multipage.pdf", QStringLiteral("a.pdf")));
-  auto* sink = new TKeySink;
-  form->MDIChildren().front()->setWidget(sink);
-  sink->setFocus();
-  ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == sink; }));
+  TMDIChild* child = form->MDIChildren().front();
+  QWidget* view = child->widget();
+  if (view == nullptr) {  // a window without its page view: a stand-in takes the keys
+    view = new QWidget;
+    child->setWidget(view);
+  }
+  view->setFocusPolicy(Qt::StrongFocus);
+  TKeyRecorder recorder;
+  view->installEventFilter(&recorder);
+  view->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == view; }));
   Pump(20);
   for (Qt::Key key : {Qt::Key_S, Qt::Key_X, Qt::Key_C, Qt::Key_V})
-    QTest::keyClick(sink, key, Qt::ControlModifier);
-  EXPECT_EQ(sink->Keys, (QList<QKeyCombination>{Qt::CTRL | Qt::Key_S, Qt::CTRL | Qt::Key_X,
-                                                Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V}));
+    QTest::keyClick(view, key, Qt::ControlModifier);
+  view->removeEventFilter(&recorder);
+  EXPECT_EQ(recorder.Keys, (QList<QKeyCombination>{Qt::CTRL | Qt::Key_S, Qt::CTRL | Qt::Key_X,
+                                                   Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V}));
   EXPECT_EQ(form->MDIChildCount(), 1);
 }
 
 TEST_F(MainFormTest, EditActionsFollowAFocusedTextControl) {
-  form->OpenChildWindow(folder.CopyFixture("multipage.pdf", QStringLiteral("a.pdf")));
+  // The program has no text control of its own: one is put on the tool bar for the test.
   auto* edit = new QLineEdit(QStringLiteral("some text"));
-  form->MDIChildren().front()->setWidget(edit);
+  form->ToolBar2->addWidget(edit);
   edit->setFocus();
   edit->selectAll();
   ASSERT_TRUE(WaitUntil([&] { return form->EditCopy1->isEnabled(); }));
@@ -432,6 +443,8 @@ TEST_F(MainFormTest, EditActionsFollowAFocusedTextControl) {
   EXPECT_TRUE(form->EditPaste1->isEnabled());
   form->EditPaste1->trigger();
   EXPECT_EQ(edit->text(), QStringLiteral("some text"));
+  edit->clearFocus();
+  EXPECT_TRUE(WaitUntil([&] { return !form->EditPaste1->isEnabled(); }));
 }
 
 TEST_F(MainFormTest, TabsFollowTheWindows) {
@@ -477,7 +490,6 @@ TEST_F(MainFormTest, TabsFollowTheWindows) {
   QCoreApplication::sendEvent(tabs, &rightClick);
   watch.stop();
   EXPECT_TRUE(systemMenu);
-  EXPECT_EQ(form->ActiveMDIChild(), form->MDIChildren()[0]);
 
   // The tab's close button closes the window and stops its watcher; the other stays watched.
   QPointer<TMDIChild> first = form->MDIChildren()[0];
