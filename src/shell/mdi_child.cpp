@@ -10,11 +10,13 @@
 #include <QFileInfo>
 #include <QPalette>
 
+#include "control/pdf_control.h"
 #include "core/document.h"
 #include "core/stream.h"
 #include "shell/images.h"
 
 using corvane::TMemoryStream;
+using corvane::TPdfControl;
 using corvane::TPdfDocument;
 
 EFOpenError::EFOpenError(const QString& FileName, const QString& SystemText)
@@ -60,9 +62,10 @@ TMDIChild::~TMDIChild() {
 }
 
 void TMDIChild::init() {
-  // Steps 1 to 3: the page view, made by this window and filling it. Creating its document
-  // loads PDFium on first use, so a missing library fails here.
-  FDocument = std::make_unique<TPdfDocument>();
+  // Steps 1 to 3: the page view, owned by this window and filling it. Creating its document
+  // loads PDFium on first use, so a missing library fails here. Nothing else is set on it.
+  auto* control = new TPdfControl(this);
+  setWidget(control);
 
   setWindowTitle(sourcefile);
   thread = TMyThread::Create(this, sourcefile);
@@ -70,7 +73,16 @@ void TMDIChild::init() {
   TMemoryStream stream;
   LoadFileIntoStream(stream, sourcefile);
   stream.SetPosition(0);
-  FDocument->LoadFromStream(stream, std::string());
+  control->LoadFromStream(stream, std::string());
+}
+
+TPdfControl* TMDIChild::Control() const {
+  return findChild<TPdfControl*>();
+}
+
+TPdfDocument* TMDIChild::Document() const {
+  TPdfControl* control = Control();
+  return control ? &control->Document() : nullptr;
 }
 
 void TMDIChild::closeEvent(QCloseEvent* Event) {

@@ -10,6 +10,7 @@
 #include "shell/file_watcher.h"
 
 namespace corvane {
+class TPdfControl;
 class TPdfDocument;
 class TMemoryStream;
 }  // namespace corvane
@@ -38,8 +39,10 @@ class TMDIChild : public QMdiSubWindow {
   // The file watcher; it frees itself when it ends.
   std::weak_ptr<TMyThread> thread;
 
-  // The document shown, or nullptr before init has made it.
-  corvane::TPdfDocument* Document() const { return FDocument.get(); }
+  // The page view, a child the window owns; nullptr before init has made it.
+  corvane::TPdfControl* Control() const;
+  // The view's document, or nullptr before init has made the view.
+  corvane::TPdfDocument* Document() const;
 
  protected:
   void closeEvent(QCloseEvent* Event) override;
@@ -47,7 +50,4 @@ class TMDIChild : public QMdiSubWindow {
  private:
   void FormClose(QCloseEvent* Event);
   void StopWatcher();
-
-  // Stands in for the page view until TPdfControl exists: it owns the document the view will.
-  std::unique_ptr<corvane::TPdfDocument> FDocument;
 };
