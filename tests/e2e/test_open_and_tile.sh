@@ -32,6 +32,12 @@ while IFS=$'\t' read -r name ext; do
 done < <(doc_windows)
 [ "${tops[0]}" -ne "${tops[1]}" ] || fail "the windows overlap"
 
+# A tab too narrow for its caption shows the whole caption as a hint.
+read -r x y w h <<<"$(extents_of 'page tab' "$DOCS/first.pdf")"
+xdotool mousemove --sync $((x + w / 2)) $((y + h / 2))
+wait_ui "^  tool tip\t$DOCS/first.pdf\t" 10 "no hint with the full caption on a truncated tab"
+xdotool mousemove --sync 5 5
+
 # A file that is not a PDF: nothing opens and nothing is said.
 open_files "$DOCS" notes.txt
 sleep 0.5
