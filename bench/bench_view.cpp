@@ -128,15 +128,16 @@ void BM_ViewPageSwitch(benchmark::State& State, const std::vector<uint8_t>* Byte
 // A page of the kinds document shown and painted, and the same page loaded with raw PDFium.
 struct TShownPage {
   // Fitted into a view that shows it at 96 dpi.
-  explicit TShownPage(int Index)
-      : TShownPage(Index, smFitAuto, ViewSizeFor(KindsDocument(), Index)) {}
-  TShownPage(int Index, TPdfControlScaleMode Mode, TPixelSize View)
+  explicit TShownPage(int Index, const std::vector<uint8_t>& Bytes = KindsDocument())
+      : TShownPage(Index, smFitAuto, ViewSizeFor(Bytes, Index), Bytes) {}
+  TShownPage(int Index, TPdfControlScaleMode Mode, TPixelSize View,
+             const std::vector<uint8_t>& Bytes = KindsDocument())
       : Control(View.Width, View.Height, Mode) {
-    Control.Load(KindsDocument());
+    Control.Load(Bytes);
     Control->SetPageIndex(Index);
     Control.Paint();
     Size = Control.DrawSize();
-    Raw = RawLoadMemory(KindsDocument());
+    Raw = RawLoadMemory(Bytes);
     Page = RawLoadPage(Raw.get(), Index);
     Renders = Control->RenderCount();
   }
@@ -153,8 +154,8 @@ struct TShownPage {
 };
 
 // A repaint of the whole view while the picture is cached, against one render of the page.
-void BM_ViewRepaint(benchmark::State& State, int Index) {
-  TShownPage v(Index);
+void BM_ViewRepaint(benchmark::State& State, const std::vector<uint8_t>* Bytes, int Index) {
+  TShownPage v(Index, *Bytes);
   int paints = 0;
   v.Control->OnPaint = [&](TPdfControl&) { ++paints; };
   RunPaired(
@@ -162,6 +163,14 @@ void BM_ViewRepaint(benchmark::State& State, int Index) {
   v.ReportRenders(State);
   State.counters["paints_per_iter"] =
       benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
+  // Also against what the picture saves: the page's first render (load, render, close).
+  std::vector<double> first;
+  for (int i = 0; i < 20; ++i) {
+    const auto start = TClock::now();
+    RawRenderPage(v.Raw.get(), Index, v.Buffer, v.Size.Width, v.Size.Height);
+    first.push_back(Seconds(TClock::now() - start));
+  }
+  State.counters["ratio_first"] = State.counters["ours_ms"] / (Median(first) * 1e3);
 }
 
 // A page taller than its view (fit to width in a short view), so that it scrolls.
@@ -303,10 +312,12 @@ void Register() {
                                         gathered.back().get(), p.PageIndex, other));
     manual(benchmark::RegisterBenchmark(("ViewOpenToFirstPage/" + p.Label).c_str(),
                                         BM_ViewOpenToFirstPage, *gathered.back()));
+    manual(benchmark::RegisterBenchmark(("ViewRepaint/" + p.Label).c_str(), BM_ViewRepaint,
+                                        gathered.back().get(), p.PageIndex));
   }
   for (const TKindPage& p : KindPages) {
     manual(benchmark::RegisterBenchmark((std::string("ViewRepaint/") + p.Label).c_str(),
-                                        BM_ViewRepaint, p.PageIndex));
+                                        BM_ViewRepaint, &KindsDocument(), p.PageIndex));
   }
   for (int index : {KindPages[0].PageIndex, KindPages[2].PageIndex}) {
     const std::string label = KindPages[index].Label;
