@@ -211,12 +211,62 @@ void Render(TPdfPage& Page) {
   Consume(back.X + back.Y);
 }
 
+// Changes that drop annotation objects while the page stays open; what is read afterwards
+// must come from fresh objects.
+void ChangeAnnotations(TPdfPage& Page) {
+  TPdfAnnotationList& list = Page.Annotations();
+  const int count = list.Count();
+  for (int i = 0; i < count && i < 8; ++i) {
+    TPdfAnnotation& annotation = list.Items(i);
+    if (!annotation.IsFormField()) continue;
+    TPdfFormField& field = annotation.FormField();
+    switch (field.FieldType()) {
+      case fftTextField:
+        field.SetValue(u"fuzz");
+        break;
+      case fftCheckBox:
+      case fftRadioButton:
+        field.SetChecked(!field.Checked());
+        break;
+      case fftComboBox:
+        field.SelectComboBoxOption(0);
+        break;
+      case fftListBox:
+        field.SelectListBoxOption(0, true);
+        break;
+      default:
+        break;
+    }
+    Consume(field.Value());
+  }
+  if (count > 0) {
+    list.FreeItem(list.Items(0));
+    Consume(list.Items(0).AnnotationRect().Top);
+  }
+  list.NewTextAnnotation(u"note", TPdfRect::New(10, 20, 30, 5));
+  Page.ApplyChanges();
+  if (list.Count() > 0) Consume(list.Items(list.Count() - 1).AnnotationRect().Left);
+}
+
+// The pages copied into a new document, saved and loaded again.
+void CopyAndReload(TPdfDocument& Document) {
+  TPdfDocument copy;
+  if (!copy.NewDocument()) return;
+  copy.ImportPageRange(&Document, 0, 2);
+  std::vector<uint8_t> saved;
+  copy.SaveToBytes(saved);
+  copy.LoadFromBytes(std::make_shared<const std::vector<uint8_t>>(std::move(saved)));
+  for (int i = 0; i < copy.PageCount(); ++i) Consume(copy.GetPage(i).ReadText(0, 64));
+}
+
 void ExercisePage(TPdfDocument& Document, int Index) {
   TPdfPage& page = Document.GetPage(Index);
   Guarded([&] { ReadText(page); });
   Guarded([&] { ReadWebLinks(page); });
   Guarded([&] { ReadAnnotations(page); });
   Guarded([&] { Render(page); });
+  Guarded([&] { ChangeAnnotations(page); });
+  Guarded([&] { ReadAnnotations(page); });
   // Closing drops every handle; the next use must open the page again from scratch.
   page.Close();
   Guarded([&] {
@@ -255,12 +305,15 @@ void Exercise(TPdfDocument& Document, int& Current) {
     Current = i;
     Guarded([&] { ExercisePage(Document, i); });
   }
-  // A page object freed while others stay: the list shifts, the rest must still work.
+  Guarded([&] { CopyAndReload(Document); });
+  // A page deleted while the next one is open: the list moves up and that page still works.
   if (pages > 1) {
     Guarded([&] {
-      Document.GetPage(0);
-      Document.GetPage(1).Close();
-      Consume(static_cast<double>(Document.GetPage(1).GetCharCount()));
+      Document.GetPage(1).GetCharCount();
+      Document.DeletePage(0);
+      TPdfPage& next = Document.GetPage(0);
+      Consume(static_cast<double>(next.GetCharCount()));
+      Render(next);
     });
   }
 }
