@@ -14,6 +14,7 @@
 #include "bench_support.h"
 #include "control/pdf_control.h"
 #include "core/document.h"
+#include "core/stream.h"
 
 namespace corvane::bench {
 
@@ -87,7 +88,9 @@ int ProbeViewRaw(const std::string& Path, int Width, int Height) {
   return 0;
 }
 
-int ProbeViewControl(const std::string& Path, int Width, int Height) {
+// ThroughStream: as the document window loads a file, read into a memory stream that the view
+// copies and that is freed afterwards; otherwise straight from the file into the document.
+int ProbeViewControl(const std::string& Path, int Width, int Height, bool ThroughStream) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   int argc = 1;
   char name[] = "corvane_bench";
@@ -99,7 +102,13 @@ int ProbeViewControl(const std::string& Path, int Width, int Height) {
   QApplication::processEvents();
   control.viewport()->repaint();
   const long base = ResetPeak();
-  control.LoadFromFile(QString::fromStdString(Path), {}, dloMemory);
+  if (ThroughStream) {
+    TMemoryStream stream;
+    stream.LoadFromFile(Path);
+    control.LoadFromStream(stream);
+  } else {
+    control.LoadFromFile(QString::fromStdString(Path), {}, dloMemory);
+  }
   control.viewport()->repaint();
   PrintResult(base, static_cast<long>(control.PageBitmap().sizeInBytes() / 1024));
   return 0;
@@ -148,10 +157,12 @@ void BM_MemoryPerDocument(benchmark::State& State, const std::string& Path) {
 }
 
 // Peak of one document shown in an 800 x 1000 view, against raw PDFium plus the view's picture.
-void BM_MemoryPeakView(benchmark::State& State, const std::string& Path) {
+// Mode: view-control (the file read by the document) or view-window (as the document window
+// loads it, through a memory stream).
+void BM_MemoryPeakView(benchmark::State& State, const std::string& Path, const std::string& Mode) {
   TProbeResult ours, raw;
   for (auto _ : State) {
-    ours = RunProbe("view-control " + Quoted(Path) + " 800 1000");
+    ours = RunProbe(Mode + " " + Quoted(Path) + " 800 1000");
     raw = RunProbe("view-raw " + Quoted(Path) + " 800 1000");
   }
   State.counters["ours_peak_kb"] = ours.PeakKb;
@@ -173,9 +184,12 @@ void Register() {
                                  p.Path)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("MemoryPeakView/" + label).c_str(), BM_MemoryPeakView, p.Path)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
+    for (const char* mode : {"view-control", "view-window"})
+      benchmark::RegisterBenchmark(
+          ("MemoryPeakView/" + label + (mode[5] == 'w' ? "/window" : "")).c_str(),
+          BM_MemoryPeakView, p.Path, std::string(mode))
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
   }
 }
 
@@ -186,15 +200,15 @@ const TRegistrar registrar(Register);
 int RunMemoryProbe(int Argc, char** Argv) {
   if (Argc != 3 && Argc != 4)
     throw std::runtime_error(
-        "usage: --probe open-raw|open-core FILE N | view-raw|view-control FILE W H");
+        "usage: --probe open-raw|open-core FILE N | view-raw|view-control|view-window FILE W H");
   const std::string mode = Argv[0];
   const std::string path = Argv[1];
   if (mode == "open-raw" && Argc == 3) return ProbeOpenRaw(path, std::stoi(Argv[2]));
   if (mode == "open-core" && Argc == 3) return ProbeOpenCore(path, std::stoi(Argv[2]));
   if (mode == "view-raw" && Argc == 4)
     return ProbeViewRaw(path, std::stoi(Argv[2]), std::stoi(Argv[3]));
-  if (mode == "view-control" && Argc == 4)
-    return ProbeViewControl(path, std::stoi(Argv[2]), std::stoi(Argv[3]));
+  if ((mode == "view-control" || mode == "view-window") && Argc == 4)
+    return ProbeViewControl(path, std::stoi(Argv[2]), std::stoi(Argv[3]), mode == "view-window");
   throw std::runtime_error("unknown probe: " + mode);
 }
 
