@@ -33,10 +33,11 @@ inline long ResidentBytes() {
   return resident * sysconf(_SC_PAGESIZE);
 }
 
-// Runs Round Rounds times; the resident memory after each.
+// Runs Round Rounds times (once under a sanitizer, where memory is not compared); the
+// resident memory after each.
 inline std::vector<long> MeasureRounds(int Rounds, const std::function<void(int Round)>& Round) {
   std::vector<long> rss;
-  for (int r = 0; r < Rounds; ++r) {
+  for (int r = 0; r < (kMeasure ? Rounds : 1); ++r) {
     Round(r);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
