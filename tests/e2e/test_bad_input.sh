@@ -22,7 +22,7 @@ ln -s /dev/zero "$DOCS/zero.pdf"
 
 # Sanitizer runtimes reserve terabytes of address space: no memory limit can be set there.
 sanitized=false
-ldd "$BIN/corvane" | grep -qE 'lib(asan|tsan)' && sanitized=true
+if grep -qaE '__(asan|tsan)_init' "$BIN/corvane"; then sanitized=true; fi
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$APP_PID/status"; }
 
