@@ -47,7 +47,9 @@ artifacts=$build/artifacts
 reports=$build/reports
 rm -rf "$artifacts" "$reports"
 mkdir -p "$corpus" "$artifacts" "$reports" "$findings"
-cp -n "$root"/tests/fixtures/*.pdf "$corpus"/
+for seed in "$root"/tests/fixtures/*.pdf; do
+  [ -e "$corpus/$(basename "$seed")" ] || cp "$seed" "$corpus/"
+done
 
 # A crash ends a fuzzer run; the next run goes on from the grown corpus until the time is up,
 # so that one PDFium fault does not end the session. (Fork mode does the same, slower.)
