@@ -197,3 +197,111 @@ close_app_and_check() {
   written=$(find "$APP_HOME" "$APP_RUN" -mindepth 1 | head -20)
   [ -z "$written" ] || fail "corvane wrote to disk: $written"
 }
+
+# ---------------------------------------------------------------------------
+# The page view: finding the page on the screen, pointing at page positions, the clipboard.
+
+# The page view's viewport in the (maximised) active document window: "x y w h".
+page_view_extents() {
+  local tree
+  tree=$(ui) || return 1
+  grep -P -m1 '^            filler\t' <<<"$tree" | cut -f3
+}
+
+# Makes the frame large, so that the page and its text are large on the screen.
+enlarge_frame() {
+  local before deadline=$((SECONDS + 10))
+  before=$(page_view_extents)
+  xdotool windowmove --sync "$FRAME" 0 0 >/dev/null 2>&1 || true
+  xdotool windowsize --sync "$FRAME" 1200 980 >/dev/null 2>&1 || true
+  until [ "$(page_view_extents)" != "$before" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the page view did not grow with the frame"
+    sleep 0.1
+  done
+}
+
+screen_ppm() { import -window root -depth 8 "ppm:$1" || fail "no screenshot"; }
+
+# Runs Python code with PPM helpers: ppm(path) -> (width, height, bytes), px(img, x, y) -> (r, g, b)
+# and is_gray(rgb), gray being the page view's background 0x808080.
+ppm_python() {
+  local code=$1
+  shift
+  "$PYTHON" - "$@" <<PY
+import sys
+
+def ppm(path):
+    data = open(path, "rb").read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    assert fields[0] == b"P6" and fields[3] == b"255", path
+    return int(fields[1]), int(fields[2]), data[pos + 1:]
+
+def px(img, x, y):
+    i = (y * img[0] + x) * 3
+    return tuple(img[2][i:i + 3])
+
+def is_gray(c):
+    return all(abs(v - 128) <= 4 for v in c)
+
+$code
+PY
+}
+
+# Finds the page in the page view of a screenshot: the page is what is not background gray,
+# scanned inwards from the view's edges along the middle row and along a column just inside the
+# page's left edge (page margins are blank). Prints "x y w h" on the screen.
+page_rect_in() {
+  ppm_python '
+img = ppm(sys.argv[1])
+vx, vy, vw, vh = map(int, sys.argv[2].split())
+row = vy + vh // 2
+left, right = vx, vx + vw - 1
+while left < right and is_gray(px(img, left, row)): left += 1
+while right > left and is_gray(px(img, right, row)): right -= 1
+col = left + 3
+top, bottom = vy, vy + vh - 1
+while top < bottom and is_gray(px(img, col, top)): top += 1
+while bottom > top and is_gray(px(img, col, bottom)): bottom -= 1
+print(left, top, right - left + 1, bottom - top + 1)
+' "$1" "$2"
+}
+
+# Takes screenshots until the page is found twice at the same place: sets PAGE_X PAGE_Y PAGE_W
+# PAGE_H (screen pixels), VIEW ("x y w h" of the page view) and SCREEN (the last screenshot).
+find_page() {
+  local deadline=$((SECONDS + 10)) rect last=
+  SCREEN=$WORK/screen.ppm
+  while :; do
+    VIEW=$(page_view_extents) || fail "no page view"
+    screen_ppm "$SCREEN"
+    rect=$(page_rect_in "$SCREEN" "$VIEW")
+    read -r PAGE_X PAGE_Y PAGE_W PAGE_H <<<"$rect"
+    [ "$PAGE_W" -gt 50 ] && [ "$PAGE_H" -gt 50 ] && [ "$rect" = "$last" ] && break
+    [ $SECONDS -lt $deadline ] || fail "no page in the page view $VIEW (found $rect)"
+    last=$rect
+    sleep 0.2
+  done
+}
+
+# The screen point of a page point (PDF points, y upwards) on the page found by find_page.
+# Args: x y [page width, page height in points; default A4].
+page_point() {
+  awk -v x="$1" -v y="$2" -v pw="${3:-595}" -v ph="${4:-842}" -v l="$PAGE_X" -v t="$PAGE_Y" \
+    -v w="$PAGE_W" -v h="$PAGE_H" 'BEGIN { printf "%d %d\n", l + x * w / pw, t + (ph - y) * h / ph }'
+}
+
+clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+# xclip keeps the text until another program takes the clipboard; it ends with the X server.
+set_clipboard() { printf %s "$1" | xclip -i -selection clipboard; }
+clipboard_is() { [ "$(clipboard)" = "$1" ]; }
