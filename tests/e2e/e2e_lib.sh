@@ -304,4 +304,18 @@ page_point() {
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 # xclip keeps the text until another program takes the clipboard; it ends with the X server.
 set_clipboard() { printf %s "$1" | xclip -i -selection clipboard; }
-clipboard_is() { [ "$(clipboard)" = "$1" ]; }
+
+# Presses Ctrl+C and checks the text it puts on the clipboard against a regular expression. The
+# clipboard holds a marker before, so that an old copy cannot pass.
+copy_and_expect() {
+  local what=$1 match=$2 got
+  set_clipboard "(marker)"
+  wait_for 5 bash -c '[ "$(xclip -o -selection clipboard 2>/dev/null)" = "(marker)" ]' ||
+    fail "cannot set the clipboard"
+  xdotool key ctrl+c
+  wait_for 5 bash -c '[ "$(xclip -o -selection clipboard 2>/dev/null)" != "(marker)" ]' ||
+    fail "Ctrl+C after $what put nothing on the clipboard"
+  got=$(clipboard)
+  [[ $got =~ $match ]] || fail "Ctrl+C after $what copied \"$got\", expected /$match/"
+  echo "$what: \"$got\""
+}

@@ -5,19 +5,6 @@ source "$(dirname "$0")/e2e_lib.sh" "$@"
 
 cp "$FIXTURES/text.pdf" "$DOCS/text.pdf"
 
-# Presses Ctrl+C in the page view and waits for Text on the clipboard (which starts as a marker,
-# so that an old copy cannot pass).
-copy_and_expect() {
-  local what=$1 match=$2 got
-  xdotool key ctrl+c
-  wait_for 5 bash -c '[[ "$(xclip -o -selection clipboard 2>/dev/null)" != "(marker)" ]]' ||
-    fail "Ctrl+C after $what put nothing on the clipboard"
-  sleep 0.2
-  got=$(clipboard)
-  [[ $got =~ $match ]] || fail "Ctrl+C after $what copied \"$got\", expected /$match/"
-  echo "$what: \"$got\""
-}
-
 start_session
 start_app
 open_files "$DOCS" text.pdf
@@ -29,7 +16,6 @@ find_page
 # x 104 ("q" 104..112.9), "quick brown" ends at 189.4 ("n" 180.5..189.4), "fox" is at 193.8..215.2.
 # The middle of the glyphs is y 805. Selections are inclusive: from the character under the
 # press to the one under the release.
-set_clipboard "(marker)"
 read -r x1 y1 <<<"$(page_point 107 805)"
 read -r x2 y2 <<<"$(page_point 186 805)"
 xdotool mousemove --sync "$x1" "$y1"
@@ -42,7 +28,6 @@ done
 xdotool mouseup 1
 copy_and_expect "a drag over \"quick brown\"" '^quick brown$'
 
-set_clipboard "(marker)"
 read -r x y <<<"$(page_point 204 805)"
 xdotool mousemove --sync "$x" "$y"
 sleep 0.2
@@ -50,7 +35,6 @@ xdotool click --repeat 2 --delay 80 1
 copy_and_expect "a double click on \"fox\"" '^fox$'
 
 # A third press soon after the double click, on the same word: the whole line.
-set_clipboard "(marker)"
 xdotool click --repeat 3 --delay 80 1
 copy_and_expect "a triple click on \"fox\"" '^The quick brown fox jumps over the lazy dog\.$'
 
