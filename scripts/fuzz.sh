@@ -27,7 +27,7 @@ format='    #%n %p %f |%s|%m|'
 export ASAN_OPTIONS="quarantine_size_mb=64:detect_leaks=1:detect_odr_violation=0:stack_trace_format=\"$format\""
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:stack_trace_format=\"$format\""
 export LSAN_OPTIONS="stack_trace_format=\"$format\""
-limits=(-timeout=20 -rss_limit_mb=2560 -malloc_limit_mb=2048)
+limits=(-timeout=10 -rss_limit_mb=2560 -malloc_limit_mb=2048)
 
 python3 "$root/fuzz/test_classify.py"
 
