@@ -19,7 +19,7 @@ GOALS = {
     "MemoryPeakView": ("ratio_goal", 1.0, "<= 1.2x raw + picture"),
 }
 
-SHOWN = ["ours_ms", "raw_ms", "ratio", "show_ms", "ratio_shown", "ratio_first", "renders_per_iter",
+SHOWN = ["time_ms", "cpu_ms", "ours_ms", "raw_ms", "ratio", "show_ms", "ratio_shown", "ratio_first", "renders_per_iter",
          "ours_kb_per_doc", "raw_kb_per_doc", "ours_peak_kb", "raw_peak_kb", "picture_kb",
          "ratio_goal", "matches", "rects", "chars"]
 
@@ -40,6 +40,10 @@ def main():
         if b.get("run_type") == "iteration" and b.get("repetitions", 1) > 1:
             continue
         name = re.sub(r"/(manual_time|iterations:\d+|real_time)", "", b["run_name"])
+        if "ours_ms" not in b and "ratio" not in b:
+            # A plain benchmark: its own time, per iteration.
+            scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
+            b = dict(b, time_ms=b["real_time"] * scale, cpu_ms=b["cpu_time"] * scale)
         rows.append((name, b))
     columns = [c for c in SHOWN if any(c in b for _, b in rows)]
     print(f"load average when started: {data['context'].get('load_avg', '?')}")
