@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -65,9 +66,9 @@ const TLoadPath kLoadPaths[] = {
     {"BytesRange",
      [](TPdfDocument& d, TLoadContext& c, const std::string& pw) {
        // The document sits behind 7 bytes of something else, with 5 more after it.
-       auto padded = std::make_shared<std::vector<uint8_t>>(7, uint8_t{'x'});
-       padded->insert(padded->end(), c.Bytes->begin(), c.Bytes->end());
-       padded->insert(padded->end(), 5, uint8_t{'y'});
+       auto padded = std::make_shared<std::vector<uint8_t>>(7 + c.Bytes->size() + 5, uint8_t{'y'});
+       std::fill_n(padded->begin(), 7, uint8_t{'x'});
+       std::copy(c.Bytes->begin(), c.Bytes->end(), padded->begin() + 7);
        d.LoadFromBytes(padded, 7, static_cast<int64_t>(c.Bytes->size()), pw);
      },
      false},
