@@ -38,9 +38,9 @@ TArguments::TArguments(const std::vector<std::string>& Args,
     }
     const size_t eq = a.find('=');
     const std::string name = a.substr(0, eq);
-    const TOptionSpec* spec = FindSpec(Specs, name);
-    if (!spec) throw EUsageError("unknown option " + Quoted(name));
-    if (!spec->TakesValue) {
+    const TOptionSpec* option = FindSpec(Specs, name);
+    if (!option) throw EUsageError("unknown option " + Quoted(name));
+    if (!option->TakesValue) {
       if (eq != std::string::npos) throw EUsageError("option " + Quoted(name) + " takes no value");
       FOptions.emplace_back(name, std::string());
       continue;

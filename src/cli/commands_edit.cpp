@@ -44,13 +44,13 @@ void ListAttachments(TPdfDocument& Document) {
 }
 
 // "IN:RANGE" unless IN names an existing file as it is; RANGE in PDF page-range syntax.
-std::pair<std::string, std::string> SplitInput(const std::string& Spec) {
-  const size_t colon = Spec.rfind(':');
-  if (colon == std::string::npos || FileExists(Spec)) return {Spec, {}};
-  const std::string range = Spec.substr(colon + 1);
+std::pair<std::string, std::string> SplitInput(const std::string& Input) {
+  const size_t colon = Input.rfind(':');
+  if (colon == std::string::npos || FileExists(Input)) return {Input, {}};
+  const std::string range = Input.substr(colon + 1);
   if (range.empty() || range.find_first_not_of("0123456789,- ") != std::string::npos)
-    return {Spec, {}};
-  return {Spec.substr(0, colon), range};
+    return {Input, {}};
+  return {Input.substr(0, colon), range};
 }
 
 }  // namespace
@@ -94,8 +94,8 @@ int RunMerge(const TArgs& Args) {
   if (!out) throw EUsageError("missing --out OUT.pdf");
   TPdfDocument merged;
   if (!merged.NewDocument()) throw EPdfException("Cannot create a new document");
-  for (const std::string& spec : a.Positionals()) {
-    const auto [file, range] = SplitInput(spec);
+  for (const std::string& input : a.Positionals()) {
+    const auto [file, range] = SplitInput(input);
     TPdfDocument source;
     OpenDocument(source, file, PasswordOption(a));
     if (!merged.ImportPages(&source, range))
