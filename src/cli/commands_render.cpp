@@ -101,6 +101,14 @@ class TOutputNames {
   std::optional<TImageFormat> FFormat;
 };
 
+// Whether the file can be mapped for the workers; a file that cannot (missing, unreadable, empty)
+// is left to PDFium, so that its error reads the same with or without --jobs.
+bool Mappable(const std::string& Path) {
+  struct stat st {};
+  return ::stat(Path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+         ::access(Path.c_str(), R_OK) == 0;
+}
+
 TRenderSettings SettingsOf(const TArguments& A) {
   TRenderSettings s;
   if (auto dpi = A.Value("--dpi")) s.Dpi = ParseDouble(*dpi, "--dpi", 1, 10000);
@@ -170,37 +178,33 @@ int RunRender(const TArgs& Args) {
   const std::string file = a.Positionals()[0];
   const std::string password = PasswordOption(a);
 
-  // The document opened once here checks the file and the page range before any work.
-  std::optional<TPdfDocument> doc(std::in_place);
-  OpenDocument(*doc, file, password);
-  TPageSpan pages{0, doc->PageCount() - 1};
+  const bool parallel = jobs > 1 && Mappable(file);
+  // The document opened once here checks the file and the page range before any work, and
+  // serves every worker: a forked worker renders from its copy of it, parsed once. For that it
+  // reads a private read-only mapping of the file; PDFium reading the file itself would move a
+  // file offset the workers share.
+  TPdfDocument doc;
+  OpenDocument(doc, file, password, parallel ? dloMMF : dloDefault);
+  TPageSpan pages{0, doc.PageCount() - 1};
   if (auto page = a.Value("--page"))
-    pages.First = pages.Last = ParsePageNumber(*page, doc->PageCount());
+    pages.First = pages.Last = ParsePageNumber(*page, doc.PageCount());
   else if (auto range = a.Value("--pages"))
-    pages = ParsePageSpan(*range, doc->PageCount());
+    pages = ParsePageSpan(*range, doc.PageCount());
   if (pages.Count() < 1) throw Exception("the document has no pages");
-  const TOutputNames names(a, doc->PageCount(), pages.Count());
-
-  const bool parallel = std::min(jobs, pages.Count()) > 1;
-  // A worker loads its own copy; this one must not be shared across fork.
-  if (parallel) doc.reset();
+  const TOutputNames names(a, doc.PageCount(), pages.Count());
+  // PDFium walks the page tree up to a page the first time; walked here, before the fork, the
+  // workers inherit the walk instead of each repeating it.
+  if (parallel) doc.GetPageSize(pages.Last);
 
   TProgressLine progress(pages.Count());
   RunPageWorkers(
-      jobs, pages,
+      parallel ? jobs : 1, pages,
       [&](TPageQueue& queue) {
-        std::optional<TPdfDocument> own;
-        TPdfDocument* source = parallel ? nullptr : &*doc;
-        if (parallel) {
-          own.emplace();
-          OpenDocument(*own, file, password);
-          source = &*own;
-        }
         // Files want R, G, B, which PDFium can draw directly; without files the fastest.
         TPageRenderer renderer(names.Discard() ? TPixelLayout::Bgrx : TPixelLayout::Rgb);
         TImageWriter writer;
         for (int i = queue.Next(); i >= 0; i = queue.Next()) {
-          TPdfPage& page = source->GetPage(i);
+          TPdfPage& page = doc.GetPage(i);
           const TImageView image = renderer.Render(page, settings);
           if (!names.Discard()) writer.Write(image, names.Format(), names.NameFor(i));
           // Keep memory flat over long ranges.

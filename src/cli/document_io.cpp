@@ -19,9 +19,9 @@ TPageSpan SelectedPages(const TArguments& A, const TPdfDocument& Document) {
   return {0, Document.PageCount() - 1};
 }
 
-void OpenDocument(TPdfDocument& Document, const std::string& FileName,
-                  const std::string& Password) {
-  Document.LoadFromFile(FileName, Password, dloDefault);
+void OpenDocument(TPdfDocument& Document, const std::string& FileName, const std::string& Password,
+                  TPdfDocumentLoadOption Option) {
+  Document.LoadFromFile(FileName, Password, Option);
   // Loads that find nothing to read return without an error; for a command that is one.
   if (!Document.Active()) throw EPdfException(PdfErrorMessage(FPDF_ERR_FORMAT));
 }

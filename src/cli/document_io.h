@@ -3,10 +3,7 @@
 #include <string>
 
 #include "cli/args.h"
-
-namespace corvane {
-class TPdfDocument;
-}
+#include "core/document.h"
 
 namespace corvane::cli {
 
@@ -17,7 +14,8 @@ inline constexpr TOptionSpec kPageOption{"--page", true};
 std::string PasswordOption(const TArguments& A);
 
 // Loads FileName; a file PDFium cannot load raises its error message.
-void OpenDocument(TPdfDocument& Document, const std::string& FileName, const std::string& Password);
+void OpenDocument(TPdfDocument& Document, const std::string& FileName, const std::string& Password,
+                  TPdfDocumentLoadOption Option = dloDefault);
 
 // The 0-based pages "--page N" names, or every page without it.
 TPageSpan SelectedPages(const TArguments& A, const TPdfDocument& Document);

@@ -92,8 +92,15 @@ void PrintTo(const TErrorCase& c, std::ostream* os) {
 
 const std::vector<std::vector<std::string>>& ReadingCommands() {
   static const std::vector<std::vector<std::string>> commands = {
-      {"info"},  {"text"},   {"find", "--", "apple"}, {"render", "--discard"},
-      {"links"}, {"fields"}, {"attachments"},
+      {"info"},
+      {"text"},
+      {"find", "--", "apple"},
+      {"render", "--discard"},
+      // Workers load the document another way; the messages stay the same.
+      {"render", "--discard", "--jobs", "2"},
+      {"links"},
+      {"fields"},
+      {"attachments"},
   };
   return commands;
 }
