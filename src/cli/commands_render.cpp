@@ -101,9 +101,9 @@ class TOutputNames {
   std::optional<TImageFormat> FFormat;
 };
 
-// Whether the file can be mapped for the workers; a file that cannot (missing, unreadable, empty)
-// is left to PDFium, so that its error reads the same with or without --jobs.
-bool Mappable(const std::string& Path) {
+// Whether the workers can read the file themselves; a file they cannot (missing, unreadable,
+// empty) is left to PDFium, so that its error reads the same with or without --jobs.
+bool ReadableByWorkers(const std::string& Path) {
   struct stat st {};
   return ::stat(Path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
          ::access(Path.c_str(), R_OK) == 0;
@@ -178,13 +178,14 @@ int RunRender(const TArgs& Args) {
   const std::string file = a.Positionals()[0];
   const std::string password = PasswordOption(a);
 
-  const bool parallel = jobs > 1 && Mappable(file);
+  const bool parallel = jobs > 1 && ReadableByWorkers(file);
   // The document opened once here checks the file and the page range before any work, and
   // serves every worker: a forked worker renders from its copy of it, parsed once. For that it
-  // reads a private read-only mapping of the file; PDFium reading the file itself would move a
-  // file offset the workers share.
+  // reads the file on demand with positioned reads; PDFium reading the file itself would move a
+  // file offset the workers share, and a mapping or a copy of the whole file costs a page fault
+  // for every page of it in each worker.
   TPdfDocument doc;
-  OpenDocument(doc, file, password, parallel ? dloMMF : dloDefault);
+  OpenDocument(doc, file, password, parallel ? dloOnDemand : dloDefault);
   TPageSpan pages{0, doc.PageCount() - 1};
   if (auto page = a.Value("--page"))
     pages.First = pages.Last = ParsePageNumber(*page, doc.PageCount());
