@@ -149,35 +149,45 @@ import json, os, sys
 results, runs, jobs, load_before, load_after = sys.argv[1:6]
 rows = [r.split("|") for r in sys.argv[6:]]
 
-def medians(name):
+def load(name):
     with open(os.path.join(results, name + ".json")) as f:
-        return [r["median"] * 1000 for r in json.load(f)["results"]]
+        return json.load(f)["results"]
+
+def medians(name):
+    return [r["median"] * 1000 for r in load(name)]
+
+def cpu(name):
+    # Mean user + system time: what other load on the machine disturbs least.
+    return [(r["user"] + r["system"]) * 1000 for r in load(name)]
 
 print(f"corvane-pdf render --discard against pdftoppm (PPM to /dev/null) and mutool draw "
       f"(PNM to /dev/null); medians of {runs} runs in ms; load average {load_before} before, "
       f"{load_after} after")
-head = ("document", "kind", "pages", "dpi", "corvane", "pdftoppm", "c/poppler", "mutool",
-        "c/mutool", f"c -j{jobs}", f"c-j{jobs}/mutool")
+head = ("document", "kind", "pages", "dpi", "corvane", "pdftoppm", "c/poppler", "c/poppler cpu",
+        "mutool", "c/mutool", "c/mutool cpu", f"c -j{jobs}", f"c-j{jobs}/mutool")
 line = "| " + " | ".join(head) + " |"
 print(line)
 print("|" + "|".join("---" for _ in head) + "|")
 fmt = lambda v: f"{v:.0f}" if v >= 100 else f"{v:.1f}"
 jobs_ratios = []
 worst_poppler = 0
+
+def row(label, kind, pages, dpi, name):
+    c, p, m, j = medians(name)
+    cc, pc, mc, _ = cpu(name)
+    print(f"| {label} | {kind} | {pages} | {dpi} | {fmt(c)} | {fmt(p)} | {c / p:.2f} | "
+          f"{cc / pc:.2f} | {fmt(m)} | {c / m:.2f} | {cc / mc:.2f} | {fmt(j)} | {j / m:.2f} |")
+    return c / p, j / m
+
 for label, kind, _, first, last in rows:
     for dpi in (96, 150):
-        c, p, m, j = medians(f"{label}@{dpi}")
-        jobs_ratios.append(j / m)
-        worst_poppler = max(worst_poppler, c / p)
         pages = f"{first}-{last}" if first != last else first
-        print(f"| {label} | {kind} | {pages} | {dpi} | {fmt(c)} | {fmt(p)} | {c / p:.2f} | "
-              f"{fmt(m)} | {c / m:.2f} | {fmt(j)} | {j / m:.2f} |")
+        poppler, mutool = row(label, kind, pages, dpi, f"{label}@{dpi}")
+        worst_poppler = max(worst_poppler, poppler)
+        jobs_ratios.append(mutool)
 for name in sorted(n[:-5] for n in os.listdir(results) if n.startswith("first-page@")):
-    c, p, m, j = medians(name)
-    label = name.split("@", 1)[1]
-    print(f"| {label}: first page | text | 1 | 96 | {fmt(c)} | {fmt(p)} | {c / p:.2f} | "
-          f"{fmt(m)} | {c / m:.2f} | {fmt(j)} | {j / m:.2f} |")
+    row(name.split("@", 1)[1] + ": first page", "text", 1, 96, name)
 mean = sum(jobs_ratios) / len(jobs_ratios)
-print(f"| **goals** | | | | | | worst {worst_poppler:.2f} (<= 0.67) | | | | "
+print(f"| **goals** | | | | | | worst {worst_poppler:.2f} (<= 0.67) | | | | | | "
       f"mean {mean:.2f} (<= 0.6) |")
 EOF
