@@ -1,5 +1,7 @@
 #include "cli/utf.h"
 
+#include "core/wide_string.h"
+
 #include <cstdint>
 
 namespace corvane::cli {
@@ -24,13 +26,6 @@ void AppendCodePoint(std::string& Out, char32_t C) {
     Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
     Out += static_cast<char>(0x80 | (C & 0x3F));
   }
-}
-
-bool IsHigh(char16_t C) {
-  return C >= 0xD800 && C <= 0xDBFF;
-}
-bool IsLow(char16_t C) {
-  return C >= 0xDC00 && C <= 0xDFFF;
 }
 
 // Length of the valid UTF-8 sequence at Text[I], or 0 when it is malformed (overlong
@@ -59,20 +54,7 @@ size_t SequenceLength(std::string_view Text, size_t I) {
 }  // namespace
 
 std::string ToUtf8(std::u16string_view Text) {
-  std::string out;
-  out.reserve(Text.size());
-  for (size_t i = 0; i < Text.size(); ++i) {
-    const char16_t c = Text[i];
-    if (IsHigh(c) && i + 1 < Text.size() && IsLow(Text[i + 1])) {
-      AppendCodePoint(out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (Text[i + 1] - 0xDC00));
-      ++i;
-    } else if (IsHigh(c) || IsLow(c)) {
-      AppendCodePoint(out, kReplacement);
-    } else {
-      AppendCodePoint(out, c);
-    }
-  }
-  return out;
+  return Utf16ToUtf8(Text);
 }
 
 namespace {

@@ -5,12 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/wide_string.h"
 #include "pdfium/pdfium.h"
 
 namespace corvane {
-
-// Invalid sequences become U+FFFD.
-std::u16string Utf8ToUtf16(std::string_view Text);
 
 // A UTF-16 string whose length PDFium reports in bytes, the 2-byte terminator included.
 // Read(buffer, length) is the PDFium call; lengths below MinBytes read as empty with one

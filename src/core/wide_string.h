@@ -1,5 +1,6 @@
 #pragma once
-// UTF-16 strings at the PDFium boundary (the two-call reads are in pdfium_strings.h).
+// UTF-16 strings at the PDFium boundary and the conversions to and from UTF-8 (the two-call
+// reads are in pdfium_strings.h).
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,7 @@ inline unsigned short* AsPdfWideBuffer(char16_t* P) {
 
 // Unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view S);
+// Invalid sequences become U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view Text);
 
 }  // namespace corvane

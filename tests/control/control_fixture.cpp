@@ -1,5 +1,7 @@
 #include "control_fixture.h"
 
+#include "pdf_builder.h"
+
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -31,22 +33,9 @@ class TQtEnvironment : public ::testing::Environment {
 }  // namespace
 
 std::string MakePdf(const std::vector<std::string>& Objects) {
-  std::string pdf = "%PDF-1.7\n";
-  std::vector<size_t> offsets;
-  for (size_t i = 0; i < Objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + Objects[i] + "\nendobj\n";
-  }
-  const size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(Objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t off : offsets) {
-    char line[24];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", off);
-    pdf += line;
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(Objects.size() + 1) +
-         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
+  TPdfBuilder builder;
+  for (const std::string& object : Objects) builder.Add(object);
+  return builder.Build(1);
 }
 
 std::string MakeBlankPdf(double Width, double Height) {
