@@ -16,6 +16,13 @@ struct TCommand {
 
 // Every subcommand, in the order of the overall usage text.
 const std::vector<TCommand>& Commands();
+// The command of that name, or nullptr.
+const TCommand* FindCommand(const std::string& Name);
+
+// Runs one command and turns its outcome into the exit status: its usage on --help (0);
+// a usage error prints "corvane-pdf NAME: message" and the usage (2); any other error
+// prints its message (1).
+int RunCommand(const TCommand& Command, const TArgs& Args);
 
 int RunInfo(const TArgs& Args);
 int RunText(const TArgs& Args);
@@ -27,6 +34,11 @@ int RunAttachments(const TArgs& Args);
 int RunMerge(const TArgs& Args);
 int RunNup(const TArgs& Args);
 int RunFill(const TArgs& Args);
+
+// Printing needs Qt, whose loading would slow the start of every other command, so it lives
+// in a program of its own, corvane-pdf-print: RunPrint is that program's command, and
+// corvane-pdf's print (RunPrintProgram) replaces the process with it.
 int RunPrint(const TArgs& Args);
+int RunPrintProgram(const TArgs& Args);
 
 }  // namespace corvane::cli

@@ -2,6 +2,10 @@
 // the right pages, texts and attachment bytes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -296,6 +300,95 @@ TEST(CliPrint, SheetShowsThePageFittedAndCentred) {
   EXPECT_LT(MeanAbsoluteDifference(direct, sheet), 3.0);
   // Inside the margins the page is smaller, so it differs more.
   EXPECT_GT(MeanAbsoluteDifference(direct, fit), MeanAbsoluteDifference(direct, sheet));
+}
+
+// print runs corvane-pdf-print from the folder of the corvane-pdf file itself. A copy of
+// corvane-pdf in a folder of its own, started with a working folder and a PATH that both hold
+// a good corvane-pdf-print, must not find that one.
+class TLoneCli {
+ public:
+  TLoneCli() {
+    namespace fs = std::filesystem;
+    fs::copy_file(CORVANE_BIN_DIR "/corvane-pdf", FDir / "corvane-pdf");
+    fs::create_symlink(CORVANE_BIN_DIR "/libpdfium.so", FDir / "libpdfium.so");
+    fs::create_directory(FDir / "out");
+    if (const char* path = std::getenv("PATH")) FPath = path;
+    ::setenv("PATH", (std::string(CORVANE_BIN_DIR ":") + FPath.value_or("")).c_str(), 1);
+  }
+  ~TLoneCli() {
+    if (FPath)
+      ::setenv("PATH", FPath->c_str(), 1);
+    else
+      ::unsetenv("PATH");
+  }
+  TLoneCli(const TLoneCli&) = delete;
+  TLoneCli& operator=(const TLoneCli&) = delete;
+
+  std::string operator/(const std::string& Name) const { return FDir / Name; }
+  TRunResult Run(const std::vector<std::string>& Args) const {
+    std::vector<std::string> argv{FDir / "corvane-pdf"};
+    argv.insert(argv.end(), Args.begin(), Args.end());
+    return RunProgram(argv, CORVANE_BIN_DIR);
+  }
+
+ private:
+  TTempDir FDir;
+  std::optional<std::string> FPath;
+};
+
+struct TPrintProgramCase {
+  const char* Name;
+  const char* Content;  // of the corvane-pdf-print beside the copy; nullptr: none
+  std::filesystem::perms Permissions;
+  const char* Reason;
+};
+void PrintTo(const TPrintProgramCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class CliPrintProgram : public testing::TestWithParam<TPrintProgramCase> {};
+
+TEST_P(CliPrintProgram, PrintFailsNamingTheProgram) {
+  const TPrintProgramCase& c = GetParam();
+  TLoneCli cli;
+  const std::string program = cli / "corvane-pdf-print";
+  if (c.Content) {
+    WriteBytes(program, std::vector<uint8_t>(c.Content, c.Content + std::strlen(c.Content)));
+    std::filesystem::permissions(program, c.Permissions);
+  }
+  const TRunResult r = cli.Run({"print", Fixture("text.pdf"), "--out", cli / "out/p.pdf"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Err, "Cannot run \"" + program + "\", the program that prints: " + c.Reason + "\n");
+  EXPECT_TRUE(r.Out.empty()) << r.Out;
+  EXPECT_TRUE(ListFolder(cli / "out").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliPrintProgram,
+    testing::Values(TPrintProgramCase{"Missing", nullptr, {}, "No such file or directory"},
+                    TPrintProgramCase{"NotExecutable", "#!/bin/sh\n",
+                                      std::filesystem::perms::owner_read, "Permission denied"},
+                    TPrintProgramCase{"NotAProgram", "garbage", std::filesystem::perms::owner_all,
+                                      "Exec format error"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The usage needs no print program.
+TEST(CliPrintProgram, HelpWithoutTheProgram) {
+  TLoneCli cli;
+  const TRunResult r = cli.Run({"print", "--help"});
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_EQ(r.Out.rfind("corvane-pdf print FILE --out OUT.pdf", 0), 0u) << r.Out;
+  EXPECT_TRUE(r.Err.empty()) << r.Err;
+}
+
+// Started through a link, corvane-pdf still finds the program beside its real file.
+TEST(CliPrintProgram, FoundThroughALink) {
+  TTempDir dir;
+  std::filesystem::create_symlink(CORVANE_BIN_DIR "/corvane-pdf", dir / "corvane-pdf");
+  const TRunResult r = RunProgram(
+      {dir / "corvane-pdf", "print", Fixture("text.pdf"), "--out", dir / "p.pdf", "--dpi", "72"});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(RunCliJson({"info", dir / "p.pdf"})["pages"].AsInt(), 1);
 }
 
 }  // namespace

@@ -66,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"render", "@", "--discard", "--pages", "3-2"},
                    "ends before it begins"},
         TUsageCase{
-            "RenderBadJobs", {"render", "@", "--discard", "--jobs", "0"}, "between 1 and 64"}),
+            "RenderBadJobs", {"render", "@", "--discard", "--jobs", "0"}, "between 1 and 64"},
+        // print runs in a program of its own; its usage errors read the same.
+        TUsageCase{"PrintWithoutOut", {"print", "@"}, "corvane-pdf print: missing --out"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Cli, HelpGoesToStandardOutputWithStatusZero) {
