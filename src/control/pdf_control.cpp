@@ -12,10 +12,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
+#include <new>
 
 #include "control/timer_service.h"
 #include "core/annotation.h"
 #include "core/link.h"
+#include "platform/pixel_memory.h"
 
 namespace corvane {
 
@@ -34,6 +37,24 @@ int RoundHalfEven(double Value) {
   if (std::fabs(Value - std::trunc(Value)) == 0.5) r = 2.0 * std::round(Value / 2.0);
   return static_cast<int>(
       std::clamp(r, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+// A picture whose memory is quick to fault in on its first drawing; null when there is no room.
+QImage NewPicture(int Width, int Height) {
+  if (Width <= 0 || Height <= 0) return QImage();
+  const qsizetype stride = qsizetype{Width} * 4;
+  try {
+    auto memory = std::make_unique<TPixelMemory>(static_cast<size_t>(stride) * Height);
+    QImage image(
+        memory->Data(), Width, Height, stride, QImage::Format_ARGB32_Premultiplied,
+        [](void* Memory) { std::unique_ptr<TPixelMemory>(static_cast<TPixelMemory*>(Memory)); },
+        memory.get());
+    // A null image took nothing over.
+    if (!image.isNull()) memory.release();
+    return image;
+  } catch (const std::bad_alloc&) {
+    return QImage();
+  }
 }
 
 int ClampToInt(int64_t Value) {
@@ -647,8 +668,7 @@ void TPdfControl::DrawPage(QPainter& Target, TPdfPage& Page, bool DirectDraw) {
     const QRect part = FPaintRegion->boundingRect() &
                        QRect(FDrawX, FDrawY, FDrawWidth, FDrawHeight) & viewport()->rect();
     if (part.isEmpty()) return;
-    QImage image(qRound(part.width() * dpr), qRound(part.height() * dpr),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image = NewPicture(qRound(part.width() * dpr), qRound(part.height() * dpr));
     if (image.isNull()) return;
     image.setDevicePixelRatio(dpr);
     DrawPageContent(image, qRound((FDrawX - part.x()) * dpr), qRound((FDrawY - part.y()) * dpr),
@@ -662,7 +682,7 @@ void TPdfControl::DrawPage(QPainter& Target, TPdfPage& Page, bool DirectDraw) {
     FRenderedPageIndex = -1;
     FPageBitmap = QImage();
     if (size.isEmpty()) return;
-    FPageBitmap = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    FPageBitmap = NewPicture(size.width(), size.height());
     // Out of memory: no picture this time; the next paint tries again.
     if (FPageBitmap.isNull()) return;
     FPageBitmap.setDevicePixelRatio(dpr);
