@@ -8,16 +8,6 @@
 
 namespace corvane {
 
-namespace {
-
-constexpr size_t kHugePage = size_t{2} << 20;
-
-size_t RoundUp(size_t V, size_t To) {
-  return (V + To - 1) / To * To;
-}
-
-}  // namespace
-
 #if defined(CORVANE_SANITIZE) || defined(__SANITIZE_ADDRESS__)
 // The address sanitizer checks the bounds of heap blocks only.
 TPixelMemory::TPixelMemory(size_t Size) {
@@ -34,6 +24,16 @@ void TPixelMemory::Release() noexcept {
   FMapped = 0;
 }
 #else
+namespace {
+
+constexpr size_t kHugePage = size_t{2} << 20;
+
+size_t RoundUp(size_t V, size_t To) {
+  return (V + To - 1) / To * To;
+}
+
+}  // namespace
+
 TPixelMemory::TPixelMemory(size_t Size) {
   if (Size == 0) return;
   const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
