@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/allocator_settings.h"
 #include "cli/commands.h"
 
 namespace corvane::cli {
@@ -31,6 +32,7 @@ int Main(int argc, char** argv) {
                  OverallUsage().c_str());
     return 2;
   }
+  if (command->Run == RunRender) RestartWithRenderingAllocator(argv);
   return RunCommand(*command, TArgs(all.begin() + 1, all.end()));
 }
 

@@ -47,13 +47,12 @@ void TPageRenderer::Prepare(TPixelSize Size, TPixelLayout Layout) {
   // PDFium wants rows on 4-byte boundaries.
   FStride = rgb ? (Size.Width * 3 + 3) & ~3 : Size.Width * 4;
   const size_t bytes = static_cast<size_t>(FStride) * Size.Height;
-  if (bytes > FCapacity) {
-    FPixels.reset();
-    FPixels = std::make_unique_for_overwrite<uint8_t[]>(bytes);
-    FCapacity = bytes;
+  if (bytes > FPixels.Size()) {
+    FPixels = TPixelMemory();
+    FPixels = TPixelMemory(bytes);
   }
   FBitmap = std::make_unique<TPdfBitmap>(Size.Width, Size.Height, rgb ? pbfBgr : pbfBgrx,
-                                         FPixels.get(), FStride);
+                                         FPixels.Data(), FStride);
   if (!FBitmap->Bitmap()) {
     FBitmap.reset();
     throw Exception(Format("cannot render a page of %d x %d pixels", Size.Width, Size.Height));
@@ -72,7 +71,7 @@ TImageView TPageRenderer::Render(TPdfPage& Page, const TRenderSettings& Settings
   if (printing) {
     // The printing path paints no background of its own.
     FBitmap->FillRect(0, 0, size.Width, size.Height, 0xFF000000u | kWhite);
-    const TPdfPixelTarget target{FPixels.get(), size.Width, size.Height, FStride};
+    const TPdfPixelTarget target{FPixels.Data(), size.Width, size.Height, FStride};
     Page.Draw(target, 0, 0, size.Width, size.Height, Settings.Rotate, Settings.Options, kWhite);
   } else {
     TPdfPageRenderOptions options = Settings.Options;
@@ -80,7 +79,7 @@ TImageView TPageRenderer::Render(TPdfPage& Page, const TRenderSettings& Settings
     if (FLayout == TPixelLayout::Rgb) options.insert(proReverseByteOrder);
     Page.Draw(*FBitmap, 0, 0, size.Width, size.Height, Settings.Rotate, options, kWhite);
   }
-  return {FPixels.get(), size.Width, size.Height, FStride, FLayout};
+  return {FPixels.Data(), size.Width, size.Height, FStride, FLayout};
 }
 
 }  // namespace corvane::cli

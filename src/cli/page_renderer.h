@@ -7,6 +7,7 @@
 #include "cli/image_writer.h"
 #include "core/page.h"
 #include "core/types.h"
+#include "platform/pixel_memory.h"
 
 namespace corvane::cli {
 
@@ -43,8 +44,7 @@ class TPageRenderer {
 
   TPixelLayout FPreferred;
   TPixelLayout FLayout = TPixelLayout::Bgrx;
-  std::unique_ptr<uint8_t[]> FPixels;
-  size_t FCapacity = 0;
+  TPixelMemory FPixels;
   TPixelSize FSize;
   int FStride = 0;
   std::unique_ptr<TPdfBitmap> FBitmap;  // over FPixels, for FSize
