@@ -61,6 +61,14 @@ TPixelMemory::TPixelMemory(size_t Size) {
   FMapped = length;
 }
 
+void TPixelMemory::Release() noexcept {
+  if (FData) ::munmap(FData, FMapped);
+  FData = nullptr;
+  FSize = 0;
+  FMapped = 0;
+}
+#endif
+
 TPixelMemory::~TPixelMemory() {
   Release();
 }
@@ -79,13 +87,5 @@ TPixelMemory& TPixelMemory::operator=(TPixelMemory&& Other) noexcept {
   }
   return *this;
 }
-
-void TPixelMemory::Release() noexcept {
-  if (FData) ::munmap(FData, FMapped);
-  FData = nullptr;
-  FSize = 0;
-  FMapped = 0;
-}
-#endif
 
 }  // namespace corvane
