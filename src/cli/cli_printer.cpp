@@ -1,49 +1,9 @@
 #include "cli/cli_printer.h"
 
-#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 
 namespace corvane::cli {
-
-// The printer's metrics and its painter, in device pixels with the origin at the
-// printable area, as the document printer expects.
-class TQtPrinterDevice : public TPdfPrinterDevice {
- public:
-  TQtPrinterDevice(QPrinter& Printer, QPainter& Painter) : FPrinter(Printer), FPainter(Painter) {}
-
-  int GetDeviceCaps(TPdfPrinterDeviceCap Cap) override {
-    const QRect paper = FPrinter.paperRect(QPrinter::DevicePixel).toRect();
-    const QRect page = FPrinter.pageRect(QPrinter::DevicePixel).toRect();
-    switch (Cap) {
-      case pdcPhysicalWidth:
-        return paper.width();
-      case pdcPhysicalHeight:
-        return paper.height();
-      case pdcHorzRes:
-        return page.width();
-      case pdcVertRes:
-        return page.height();
-      case pdcPhysicalOffsetX:
-        return page.left() - paper.left();
-      case pdcPhysicalOffsetY:
-        return page.top() - paper.top();
-    }
-    return 0;
-  }
-
-  void DrawBand(const TRect& DeviceRect, const TPdfPixelTarget& Pixels) override {
-    // B, G, R, A bytes are a little-endian 0xAARRGGBB; the pixels are opaque.
-    const QImage band(static_cast<const uchar*>(Pixels.Pixels), Pixels.Width, Pixels.Height,
-                      Pixels.Stride, QImage::Format_RGB32);
-    FPainter.drawImage(
-        QRect(DeviceRect.Left, DeviceRect.Top, DeviceRect.Width(), DeviceRect.Height()), band);
-  }
-
- private:
-  QPrinter& FPrinter;
-  QPainter& FPainter;
-};
 
 TCliPrinter::TCliPrinter(const std::string& FileName, int Dpi, double WidthPt, double HeightPt)
     : FPrinter(QPrinter::HighResolution) {

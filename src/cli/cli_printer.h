@@ -6,11 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "control/toolkit_printer.h"
 #include "core/printer.h"
 
 namespace corvane::cli {
-
-class TQtPrinterDevice;
 
 class TCliPrinter : public TPdfDocumentPrinter {
  public:

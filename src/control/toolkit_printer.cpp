@@ -88,46 +88,38 @@ TToolkitPrinter& Printer() {
 }
 
 // ---------------------------------------------------------------------------
+// TQtPrinterDevice
+
+int TQtPrinterDevice::GetDeviceCaps(TPdfPrinterDeviceCap Cap) {
+  const QRectF paper = FPrinter.paperRect(QPrinter::DevicePixel);
+  const QRectF page = FPrinter.pageRect(QPrinter::DevicePixel);
+  switch (Cap) {
+    case pdcPhysicalWidth:
+      return qRound(paper.width());
+    case pdcPhysicalHeight:
+      return qRound(paper.height());
+    case pdcHorzRes:
+      return qRound(page.width());
+    case pdcVertRes:
+      return qRound(page.height());
+    case pdcPhysicalOffsetX:
+      return qRound(page.left() - paper.left());
+    case pdcPhysicalOffsetY:
+      return qRound(page.top() - paper.top());
+  }
+  return 0;
+}
+
+void TQtPrinterDevice::DrawBand(const TRect& DeviceRect, const TPdfPixelTarget& Pixels) {
+  // Opaque B, G, R, A bytes are RGB32 on little-endian machines.
+  const QImage band(static_cast<const uchar*>(Pixels.Pixels), Pixels.Width, Pixels.Height,
+                    Pixels.Stride, QImage::Format_RGB32);
+  FPainter.drawImage(
+      QRect(DeviceRect.Left, DeviceRect.Top, DeviceRect.Width(), DeviceRect.Height()), band);
+}
+
+// ---------------------------------------------------------------------------
 // TPdfDocumentToolkitPrinter
-
-// The printer's page as the document printer sees it: metrics in device pixels, and bands
-// drawn with the printer's painter.
-class TPdfDocumentToolkitPrinter::TDevice : public TPdfPrinterDevice {
- public:
-  explicit TDevice(TToolkitPrinter& APrinter) : FPrinter(APrinter) {}
-
-  int GetDeviceCaps(TPdfPrinterDeviceCap Cap) override {
-    QPrinter& printer = FPrinter.Printer();
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    switch (Cap) {
-      case pdcPhysicalWidth:
-        return qRound(paper.width());
-      case pdcPhysicalHeight:
-        return qRound(paper.height());
-      case pdcHorzRes:
-        return qRound(page.width());
-      case pdcVertRes:
-        return qRound(page.height());
-      case pdcPhysicalOffsetX:
-        return qRound(page.left() - paper.left());
-      case pdcPhysicalOffsetY:
-        return qRound(page.top() - paper.top());
-    }
-    return 0;
-  }
-
-  void DrawBand(const TRect& DeviceRect, const TPdfPixelTarget& Pixels) override {
-    // Opaque B, G, R, A bytes are RGB32 on little-endian machines.
-    const QImage band(static_cast<const uchar*>(Pixels.Pixels), Pixels.Width, Pixels.Height,
-                      Pixels.Stride, QImage::Format_RGB32);
-    FPrinter.Canvas().drawImage(
-        QRect(DeviceRect.Left, DeviceRect.Top, DeviceRect.Width(), DeviceRect.Height()), band);
-  }
-
- private:
-  TToolkitPrinter& FPrinter;
-};
 
 TPdfDocumentToolkitPrinter::TPdfDocumentToolkitPrinter() = default;
 TPdfDocumentToolkitPrinter::~TPdfDocumentToolkitPrinter() = default;
@@ -170,7 +162,8 @@ void TPdfDocumentToolkitPrinter::EndPrinterPage() {
 }
 
 TPdfPrinterDevice* TPdfDocumentToolkitPrinter::GetPrinterDeviceContext() {
-  if (!FDevice) FDevice = std::make_unique<TDevice>(Printer());
+  if (!FDevice)
+    FDevice = std::make_unique<TQtPrinterDevice>(Printer().Printer(), Printer().Canvas());
   return FDevice.get();
 }
 

@@ -50,6 +50,20 @@ class TToolkitPrinter {
 
 TToolkitPrinter& Printer();
 
+// A Qt printer as the document printer's device: its metrics in device pixels with the origin
+// at the printable area, and bands drawn with the painter of the job in progress.
+class TQtPrinterDevice : public TPdfPrinterDevice {
+ public:
+  TQtPrinterDevice(QPrinter& Printer, QPainter& Painter) : FPrinter(Printer), FPainter(Painter) {}
+
+  int GetDeviceCaps(TPdfPrinterDeviceCap Cap) override;
+  void DrawBand(const TRect& DeviceRect, const TPdfPixelTarget& Pixels) override;
+
+ private:
+  QPrinter& FPrinter;
+  QPainter& FPainter;
+};
+
 // Shows the print dialog for Printer: pages MinPage to MaxPage, with the page-range choice
 // when AllowPageRange. True when the user chose to print; the choice stays in the printer
 // (printRange, fromPage, toPage), as QPrintDialog leaves it there.
@@ -76,11 +90,9 @@ class TPdfDocumentToolkitPrinter : public TPdfDocumentPrinter {
   TPdfPrinterDevice* GetPrinterDeviceContext() override;
 
  private:
-  class TDevice;
-
   bool FBeginDocCalled = false;
   bool FPagePrinted = false;
-  std::unique_ptr<TDevice> FDevice;
+  std::unique_ptr<TQtPrinterDevice> FDevice;
 };
 
 }  // namespace corvane
