@@ -13,7 +13,6 @@
 #include "control/pdf_control.h"
 #include "core/document.h"
 #include "core/stream.h"
-#include "shell/images.h"
 
 using corvane::TMemoryStream;
 using corvane::TPdfControl;
@@ -46,7 +45,8 @@ void LoadFileIntoStream(TMemoryStream& Stream, const QString& FileName) {
 
 TMDIChild::TMDIChild(QMdiArea* Area) {
   setWindowTitle(QStringLiteral("MDI チャイルド"));
-  setWindowIcon(ProgramIcon());
+  // The frame's icon, shared rather than drawn again for every window.
+  setWindowIcon(Area->window()->windowIcon());
   QPalette face = palette();
   face.setColor(QPalette::Window, face.color(QPalette::Button));
   setPalette(face);
