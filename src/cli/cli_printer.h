@@ -17,7 +17,7 @@ class TCliPrinter : public TPdfDocumentPrinter {
   TCliPrinter(const std::string& FileName, int Dpi, double WidthPt, double HeightPt);
   ~TCliPrinter() override;
 
-  // The last job could not be finished (Qt could not write its file).
+  // The last job could not be finished: Qt could not write the whole file.
   bool Failed() const { return FFailed; }
 
  protected:
@@ -28,6 +28,7 @@ class TCliPrinter : public TPdfDocumentPrinter {
   TPdfPrinterDevice* GetPrinterDeviceContext() override;
 
  private:
+  std::string FFileName;
   QPrinter FPrinter;
   QPainter FPainter;
   std::unique_ptr<TQtPrinterDevice> FDevice;

@@ -8,6 +8,7 @@
 
 #include "cli/commands.h"
 #include "cli/document_io.h"
+#include "cli/file_error.h"
 #include "cli/json_writer.h"
 #include "cli/output.h"
 #include "cli/utf.h"
@@ -77,7 +78,7 @@ int RunAttachments(const TArgs& Args) {
     const std::string name = a.Value("--name").value_or(BaseName(*path));
     if (name.empty()) throw EUsageError("the attachment name is empty");
     // The same error as any other output, with the file named.
-    if (::access(path->c_str(), R_OK) != 0) RaiseOSError(errno, ": " + *path);
+    if (::access(path->c_str(), R_OK) != 0) RaiseFileError(*path, errno);
     TPdfAttachment item = doc.Attachments().Add(ToUtf16(name));
     item.LoadFromFile(*path);
     SaveDocument(doc, *a.Value("--out"));

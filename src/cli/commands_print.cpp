@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/document_io.h"
 #include "cli/output.h"
+#include "cli/output_file.h"
 #include "core/document.h"
 
 namespace corvane::cli {
@@ -69,9 +70,10 @@ int RunPrint(const TArgs& Args) {
   TPageSpan pages{0, doc.PageCount() - 1};
   if (auto range = a.Value("--pages")) pages = ParsePageSpan(*range, doc.PageCount());
 
+  // Before Qt starts threads: a new file's mode is read from the process's umask.
+  TOutputFile output(*out);
   TOffscreenApplication app;
-  TTempFile temp(*out);
-  TCliPrinter printer(temp.Name(), dpi, paper.Width, paper.Height);
+  TCliPrinter printer(output.ScratchName(), dpi, paper.Width, paper.Height);
   printer.SetFitPageToPrintArea(!a.Has("--whole-sheet"));
   if (!printer.BeginPrint(BaseName(file)))
     throw Exception("Cannot start printing to \"" + *out + "\"");
@@ -85,7 +87,7 @@ int RunPrint(const TArgs& Args) {
       throw Exception("Cannot print to \"" + *out + "\"");
   }
   if (printer.Failed()) throw Exception("Cannot write \"" + *out + "\"");
-  temp.Commit();
+  output.Commit();
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/document_io.h"
+#include "cli/file_error.h"
 #include "cli/image_writer.h"
 #include "cli/page_renderer.h"
 #include "cli/worker_pool.h"
@@ -22,7 +23,7 @@ namespace {
 
 // The output folder may be new; its parent must exist.
 void MakeFolder(const std::string& Dir) {
-  if (::mkdir(Dir.c_str(), 0777) != 0 && errno != EEXIST) RaiseOSError(errno, ": " + Dir);
+  if (::mkdir(Dir.c_str(), 0777) != 0 && errno != EEXIST) RaiseFileError(Dir, errno);
 }
 
 // Where the pages go: one path pattern, standard output ("-"), or nowhere (--discard).

@@ -31,7 +31,7 @@ void SaveDocument(TPdfDocument& Document, const std::string& FileName) {
   Document.SaveToBytes(bytes);
   // PDFium writes at least a header for any document it manages to save.
   if (bytes.empty()) throw EPdfException("The document could not be saved");
-  ReplaceFile(FileName, bytes.data(), bytes.size());
+  WriteWholeFile(FileName, bytes.data(), bytes.size());
 }
 
 }  // namespace corvane::cli

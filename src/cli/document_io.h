@@ -20,8 +20,8 @@ void OpenDocument(TPdfDocument& Document, const std::string& FileName, const std
 // The 0-based pages "--page N" names, or every page without it.
 TPageSpan SelectedPages(const TArguments& A, const TPdfDocument& Document);
 
-// Saves into a temporary file beside FileName and renames it over FileName, so that a
-// failure leaves no half-written file and FileName may be the document's own source.
+// Saves through TOutputFile: a file is replaced only once the whole document is on disk, so
+// FileName may be the document's own source.
 void SaveDocument(TPdfDocument& Document, const std::string& FileName);
 
 }  // namespace corvane::cli

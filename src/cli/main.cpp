@@ -5,6 +5,7 @@
 
 #include "cli/allocator_settings.h"
 #include "cli/commands.h"
+#include "cli/output.h"
 
 namespace corvane::cli {
 namespace {
@@ -40,5 +41,6 @@ int Main(int argc, char** argv) {
 }  // namespace corvane::cli
 
 int main(int argc, char** argv) {
-  return corvane::cli::Main(argc, argv);
+  corvane::cli::IgnoreFileSizeSignal();
+  return corvane::cli::FinishStandardOutput(corvane::cli::Main(argc, argv));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Output files and standard output. Failures raise the OS error with the path.
+// Output files and standard output, all through TOutputFile; failures raise EFileError.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,31 +11,17 @@ namespace corvane::cli {
 std::string BaseName(const std::string& Path);
 std::string FolderOf(const std::string& Path);
 
-// Writes all bytes to a new or emptied file; "-" is standard output.
+// Data as the whole content of Path; "-" is standard output.
 void WriteWholeFile(const std::string& Path, const uint8_t* Data, size_t Size);
-
-// Writes a temporary file beside Path and renames it over Path: readers never see a half
-// written file, and nothing is left behind on failure.
-void ReplaceFile(const std::string& Path, const uint8_t* Data, size_t Size);
 
 void WriteStdout(std::string_view Text);
 
-// A temporary file beside Path for a writer that needs a file name (Qt's printer); Commit
-// renames it over Path. Removed unless committed.
-class TTempFile {
- public:
-  explicit TTempFile(const std::string& Path);
-  ~TTempFile();
-  TTempFile(const TTempFile&) = delete;
-  TTempFile& operator=(const TTempFile&) = delete;
+// Each program of the tool calls this first: a write beyond the file-size limit then fails
+// with EFBIG and is reported, instead of the signal ending the program without a word.
+void IgnoreFileSizeSignal();
 
-  const std::string& Name() const { return FName; }
-  void Commit();
-
- private:
-  std::string FPath;
-  std::string FName;
-  bool FCommitted = false;
-};
+// Each program ends with this: standard output is flushed and closed, and a failure is
+// reported on standard error. Returns Status, or 1 after such a failure.
+int FinishStandardOutput(int Status);
 
 }  // namespace corvane::cli

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,37 +29,82 @@ void Check(int Rc, const char* What) {
   if (Rc != 0) throw std::system_error(Rc, std::generic_category(), What);
 }
 
+// The soft file-size limit of this process for the life of the object; children started
+// meanwhile inherit it.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(long long Bytes) {
+    if (Bytes < 0) return;
+    if (::getrlimit(RLIMIT_FSIZE, &FOld) != 0)
+      throw std::system_error(errno, std::generic_category(), "getrlimit");
+    rlimit limit = FOld;
+    limit.rlim_cur = static_cast<rlim_t>(Bytes);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+      throw std::system_error(errno, std::generic_category(), "setrlimit");
+    FSet = true;
+  }
+  ~TFileSizeLimit() {
+    if (FSet) ::setrlimit(RLIMIT_FSIZE, &FOld);
+  }
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+ private:
+  rlimit FOld{};
+  bool FSet = false;
+};
+
 }  // namespace
 
 TRunResult RunProgram(const std::vector<std::string>& Argv, const std::string& WorkingDir) {
-  int out[2], err[2];
-  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
+  TRunOptions options;
+  options.WorkingDir = WorkingDir;
+  return RunProgram(Argv, options);
+}
+
+TRunResult RunProgram(const std::vector<std::string>& Argv, const TRunOptions& Options) {
+  int out[2] = {-1, -1}, err[2];
+  if ((Options.Stdout < 0 && ::pipe2(out, O_CLOEXEC) != 0) || ::pipe2(err, O_CLOEXEC) != 0)
     throw std::system_error(errno, std::generic_category(), "pipe");
   posix_spawn_file_actions_t actions;
   Check(posix_spawn_file_actions_init(&actions), "spawn actions");
   Check(posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0), "stdin");
-  Check(posix_spawn_file_actions_adddup2(&actions, out[1], 1), "stdout");
+  Check(posix_spawn_file_actions_adddup2(&actions, Options.Stdout < 0 ? out[1] : Options.Stdout, 1),
+        "stdout");
   Check(posix_spawn_file_actions_adddup2(&actions, err[1], 2), "stderr");
-  if (!WorkingDir.empty())
-    Check(posix_spawn_file_actions_addchdir_np(&actions, WorkingDir.c_str()), "chdir");
+  if (!Options.WorkingDir.empty())
+    Check(posix_spawn_file_actions_addchdir_np(&actions, Options.WorkingDir.c_str()), "chdir");
+  // The program must cope with the limit's signal itself.
+  posix_spawnattr_t attributes;
+  Check(posix_spawnattr_init(&attributes), "spawn attributes");
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGXFSZ);
+  Check(posix_spawnattr_setsigdefault(&attributes, &defaults), "signal defaults");
+  Check(posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF), "spawn flags");
   std::vector<char*> argv;
   for (const std::string& a : Argv) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  int rc = 0;
+  {
+    const TFileSizeLimit limit(Options.FileSizeLimit);
+    rc = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  }
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
+  if (out[1] >= 0) ::close(out[1]);
   ::close(err[1]);
   TRunResult result;
   if (rc != 0) {
-    ::close(out[0]);
+    if (out[0] >= 0) ::close(out[0]);
     ::close(err[0]);
     throw std::system_error(rc, std::generic_category(), "spawn " + Argv[0]);
   }
   // Both pipes at once, so that neither can fill up and stall the child.
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.Out, &result.Err};
-  int open = 2;
+  int open = out[0] >= 0 ? 2 : 1;
   while (open > 0) {
     if (::poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
@@ -85,10 +131,10 @@ TRunResult RunProgram(const std::vector<std::string>& Argv, const std::string& W
   return result;
 }
 
-TRunResult RunCli(const std::vector<std::string>& Args) {
+TRunResult RunCli(const std::vector<std::string>& Args, const TRunOptions& Options) {
   std::vector<std::string> argv{CORVANE_BIN_DIR "/corvane-pdf"};
   argv.insert(argv.end(), Args.begin(), Args.end());
-  return RunProgram(argv);
+  return RunProgram(argv, Options);
 }
 
 TJson RunCliJson(const std::vector<std::string>& Args) {

@@ -15,11 +15,20 @@ struct TRunResult {
   std::string Err;
 };
 
+struct TRunOptions {
+  std::string WorkingDir;  // empty: the test's own
+  // A descriptor the program gets as its standard output (then Out stays empty); -1: a pipe.
+  int Stdout = -1;
+  // RLIMIT_FSIZE in bytes for the program, with SIGXFSZ at its default action; -1: none.
+  long long FileSizeLimit = -1;
+};
+
 // Runs Argv[0] (searched on PATH) with the rest as arguments, in WorkingDir if given;
 // stdin is empty.
 TRunResult RunProgram(const std::vector<std::string>& Argv, const std::string& WorkingDir = {});
+TRunResult RunProgram(const std::vector<std::string>& Argv, const TRunOptions& Options);
 // Runs the corvane-pdf under test.
-TRunResult RunCli(const std::vector<std::string>& Args);
+TRunResult RunCli(const std::vector<std::string>& Args, const TRunOptions& Options = {});
 
 // Runs corvane-pdf, expects success with nothing on standard error, and parses its JSON.
 TJson RunCliJson(const std::vector<std::string>& Args);

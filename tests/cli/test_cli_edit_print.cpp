@@ -124,7 +124,7 @@ struct TEditError {
   const char* Name;
   std::vector<std::string> Args;  // "@" is the temporary folder
   int Exit;
-  const char* Message;  // the start of standard error
+  const char* Message;  // the start of standard error; "@" is the temporary folder
 };
 void PrintTo(const TEditError& c, std::ostream* os) {
   *os << c.Name;
@@ -145,9 +145,12 @@ TEST_P(CliEditErrors, ReportAndWriteNothing) {
     else
       args.push_back(a);
   }
+  std::string message = c.Message;
+  if (const size_t at = message.find('@'); at != std::string::npos)
+    message.replace(at, 1, dir.Path());
   const TRunResult r = RunCli(args);
   EXPECT_EQ(r.ExitCode, c.Exit);
-  EXPECT_EQ(r.Err.substr(0, std::string(c.Message).size()), c.Message) << r.Err;
+  EXPECT_EQ(r.Err.substr(0, message.size()), message) << r.Err;
   EXPECT_TRUE(ListFolder(dir.Path()).empty());
 }
 
@@ -166,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         TEditError{"AddMissingFile",
                    {"attachments", "attachments.pdf", "--add", "@/none", "--out", "@/x.pdf"},
                    1,
-                   "システム エラー。コード: 2。\r\nNo such file or directory: "},
+                   "corvane-pdf: @/none: No such file or directory\n"},
         TEditError{"ExtractWithoutOut",
                    {"attachments", "attachments.pdf", "--extract", "0"},
                    2,
@@ -199,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         TEditError{"PrintNoFolder",
                    {"print", "multipage.pdf", "--out", "@/none/p.pdf"},
                    1,
-                   "システム エラー。コード: 2。\r\nNo such file or directory: "}),
+                   "corvane-pdf: @/none/p.pdf: No such file or directory\n"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(CliMerge, PagesInOrderFromEveryInput) {

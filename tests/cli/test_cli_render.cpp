@@ -221,13 +221,9 @@ TEST(CliRender, JobsReportTheFirstFailure) {
   const TRunResult r =
       Render({Fixture("multipage.pdf"), "--out", dir / "missing/p%d.png", "--jobs", "2"});
   EXPECT_EQ(r.ExitCode, 1);
-  EXPECT_EQ(
-      r.Err.rfind("システム エラー。コード: 2。\r\nNo such file or directory: " + dir / "missing/p",
-                  0),
-      0u)
-      << r.Err;
-  EXPECT_EQ(r.Err.find("システム", 1), std::string::npos) << "one message only: " << r.Err;
-  EXPECT_EQ(r.Err.substr(r.Err.size() - 5), ".png\n");
+  EXPECT_EQ(r.Err.rfind("corvane-pdf: " + dir / "missing/p", 0), 0u) << r.Err;
+  EXPECT_TRUE(r.Err.ends_with(".png: No such file or directory\n")) << r.Err;
+  EXPECT_EQ(r.Err.find('\n'), r.Err.size() - 1) << "one message only: " << r.Err;
 }
 
 }  // namespace
