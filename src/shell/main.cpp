@@ -1,6 +1,9 @@
 // corvane: the PDF viewer's start-up.
+#include <QTimer>
+
 #include "shell/about_box.h"
 #include "shell/application.h"
+#include "shell/command_line.h"
 #include "shell/file_watcher.h"
 #include "shell/main_form.h"
 
@@ -12,6 +15,8 @@ constexpr int WatcherExitTimeoutMs = 5000;
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  const TCommandLine commandLine = TCommandLine::FromArgv(argc, argv);
+  if (commandLine.Action() != TCommandLine::caRun) return commandLine.Report();
   int result;
   {
     TApplication application(argc, argv);
@@ -20,6 +25,7 @@ int main(int argc, char* argv[]) {
       TAboutBox1 AboutBox1(&MainForm);
       MainForm.SetAboutBox(&AboutBox1);
       MainForm.show();
+      QTimer::singleShot(0, &MainForm, [&] { OpenFromCommandLine(MainForm, commandLine.Files()); });
       result = application.exec();
       // Leaving this scope destroys the document windows, each stopping its watcher and
       // closing its document.

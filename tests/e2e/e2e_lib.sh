@@ -82,15 +82,28 @@ start_session() {
   wait_for 20 wm_running || fail "the window manager did not start"
 }
 
-start_app() {
-  env -u QT_QPA_PLATFORM HOME="$APP_HOME" XDG_CONFIG_HOME="$APP_HOME/.config" \
-    XDG_CACHE_HOME="$APP_HOME/.cache" XDG_DATA_HOME="$APP_HOME/.local/share" \
-    XDG_STATE_HOME="$APP_HOME/.local/state" XDG_RUNTIME_DIR="$APP_RUN" \
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$BIN/corvane" >"$WORK/app.log" 2>&1 &
+# corvane's environment: its own home and runtime folder.
+APP_ENV=(HOME="$APP_HOME" XDG_CONFIG_HOME="$APP_HOME/.config" XDG_CACHE_HOME="$APP_HOME/.cache"
+  XDG_DATA_HOME="$APP_HOME/.local/share" XDG_STATE_HOME="$APP_HOME/.local/state"
+  XDG_RUNTIME_DIR="$APP_RUN" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+
+# Starts corvane with Arguments and waits until its frame is on the accessibility bus.
+launch_app() {
+  env -u QT_QPA_PLATFORM "${APP_ENV[@]}" "$BIN/corvane" "$@" >"$WORK/app.log" 2>&1 &
   APP_PID=$!
   wait_for 30 ui_has '^  frame\tCorvane\t' || fail "the frame did not appear"
+}
+
+# Finds the frame's X window and activates it.
+find_frame() {
   FRAME=$(xdotool search --sync --onlyvisible --pid "$APP_PID" --name '^Corvane$' | head -1)
   activate_frame
+}
+
+# Starts corvane with Arguments, waits for its frame and activates it.
+start_app() {
+  launch_app "$@"
+  find_frame
 }
 
 frame_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$FRAME" ]; }

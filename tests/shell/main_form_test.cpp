@@ -116,31 +116,8 @@ TEST(TileRects, KeepsTheClientOrigin) {
 // ---------------------------------------------------------------------------
 // The frame with real files.
 
-class MainFormTest : public testing::Test {
+class MainFormTest : public TFrameTest {
  protected:
-  void SetUp() override {
-    App();
-    form = std::make_unique<TMainForm>();
-    about = std::make_unique<TAboutBox1>(form.get());
-    form->SetAboutBox(about.get());
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-  }
-
-  void TearDown() override {
-    about.reset();
-    form.reset();
-    EXPECT_TRUE(TMyThread::WaitForAll(5000)) << "a watcher did not end";
-    Pump(10);
-  }
-
-  QStringList Captions() const {
-    QStringList captions;
-    for (TMDIChild* child : form->MDIChildren()) captions << child->windowTitle();
-    return captions;
-  }
-
   // Runs Action and answers the Open dialog it shows: chooses Names in the test folder (an
   // empty list cancels). Message boxes shown meanwhile are recorded and answered with OK.
   std::vector<TShownBox> WithOpenDialog(const QStringList& Names,
@@ -195,10 +172,6 @@ class MainFormTest : public testing::Test {
   static QString FormatMessage() {
     return QString::fromUtf8(corvane::PdfErrorMessage(FPDF_ERR_FORMAT));
   }
-
-  TTestFolder folder;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TAboutBox1> about;
 };
 
 TEST_F(MainFormTest, OpenChildWindowTakesOnlyPdfPaths) {

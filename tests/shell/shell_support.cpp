@@ -6,9 +6,13 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <memory>
+
+#include "shell/file_watcher.h"
+#include "shell/mdi_child.h"
 
 namespace {
 
@@ -90,4 +94,27 @@ QString TTestFolder::Write(const QString& Name, const QByteArray& Bytes) const {
   EXPECT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(Bytes);
   return target;
+}
+
+void TFrameTest::SetUp() {
+  App();
+  form = std::make_unique<TMainForm>();
+  about = std::make_unique<TAboutBox1>(form.get());
+  form->SetAboutBox(about.get());
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void TFrameTest::TearDown() {
+  about.reset();
+  form.reset();
+  EXPECT_TRUE(TMyThread::WaitForAll(5000)) << "a watcher did not end";
+  Pump(10);
+}
+
+QStringList TFrameTest::Captions() const {
+  QStringList captions;
+  for (TMDIChild* child : form->MDIChildren()) captions << child->windowTitle();
+  return captions;
 }

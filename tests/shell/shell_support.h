@@ -1,14 +1,19 @@
 #pragma once
 // Shared by the shell tests: the application object, waiting on the event loop, answering
-// modal boxes, and a private folder of test files.
+// modal boxes, a private folder of test files, and a shown frame.
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "shell/about_box.h"
 #include "shell/application.h"
+#include "shell/main_form.h"
 
 // The one application object of the test process.
 TApplication& App();
@@ -39,4 +44,19 @@ class TTestFolder {
 
  private:
   QTemporaryDir FDir;
+};
+
+// A shown, active frame with its About box and a folder of test files; every watcher has ended
+// when the test is over.
+class TFrameTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The captions of the document windows, in the order of their making.
+  QStringList Captions() const;
+
+  TTestFolder folder;
+  std::unique_ptr<TMainForm> form;
+  std::unique_ptr<TAboutBox1> about;
 };

@@ -1,0 +1,123 @@
+#include "shell/command_line.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QUrl>
+#include <cstdio>
+
+#include "shell/application.h"
+#include "shell/main_form.h"
+
+const char* const ProgramVersion = "1.1.2";
+
+namespace {
+
+// The options the application object takes for itself ("-style fusion", "--platform xcb"):
+// accepted here and left to it.
+struct TToolkitOption {
+  const char* Name;
+  bool TakesValue;
+};
+const TToolkitOption ToolkitOptions[] = {
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},
+    {"qwindowtitle", true},    {"geometry", true},
+    {"title", true},           {"icon", true},
+    {"display", true},         {"name", true},
+    {"session", true},         {"style", true},
+    {"stylesheet", true},      {"qmljsdebugger", true},
+    {"reverse", false},        {"widgetcount", false},
+    {"nograb", false},         {"dograb", false},
+    {"sync", false},
+};
+
+const char* const HelpText =
+    "Usage: corvane [--new-window] [FILE...]\n"
+    "A multiple-document PDF viewer.\n"
+    "\n"
+    "Opens each FILE (a path or a file: URI) in a document window; files whose names do not\n"
+    "end in .pdf are skipped. When a corvane frame is already running in this session, the\n"
+    "files open there and this command ends.\n"
+    "\n"
+    "Options:\n"
+    "  --new-window   start a frame of its own, even when one is running\n"
+    "  -h, --help     show this help and end\n"
+    "  -v, --version  show the version and end\n";
+
+QString Line(const char* Text) {
+  return QString::fromUtf8(Text);
+}
+
+}  // namespace
+
+TCommandLine::TCommandLine(const QStringList& Arguments, const QString& WorkingFolder) {
+  QCommandLineParser parser;
+  // Qt's own options are single words after one dash.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+  const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+  const QCommandLineOption newWindow(QStringLiteral("new-window"));
+  parser.addOptions({help, version, newWindow});
+  for (const TToolkitOption& option : ToolkitOptions) {
+    QCommandLineOption toolkit(QString::fromLatin1(option.Name));
+    if (option.TakesValue) toolkit.setValueName(QStringLiteral("value"));
+    toolkit.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(toolkit);
+  }
+
+  if (!parser.parse(Arguments)) {
+    FAction = caError;
+    FText = QStringLiteral("corvane: %1\nRun corvane --help for the options.\n")
+                .arg(parser.errorText());
+    return;
+  }
+  if (parser.isSet(help)) {
+    FAction = caHelp;
+    FText = Line(HelpText);
+    return;
+  }
+  if (parser.isSet(version)) {
+    FAction = caVersion;
+    FText = QStringLiteral("corvane %1\n").arg(Line(ProgramVersion));
+    return;
+  }
+  FNewWindow = parser.isSet(newWindow);
+  for (const QString& argument : parser.positionalArguments())
+    FFiles << CommandLinePath(argument, WorkingFolder);
+}
+
+TCommandLine TCommandLine::FromArgv(int argc, char** argv) {
+  QStringList arguments;
+  // The application object reads them the same way.
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return TCommandLine(arguments, QDir::currentPath());
+}
+
+int TCommandLine::Report() const {
+  const QByteArray text = FText.toLocal8Bit();
+  std::FILE* stream = FAction == caError ? stderr : stdout;
+  std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stream);
+  std::fflush(stream);
+  return FAction == caError ? 2 : 0;
+}
+
+QString CommandLinePath(const QString& Argument, const QString& WorkingFolder) {
+  QString path = Argument;
+  if (Argument.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)) {
+    QUrl url(Argument);
+    // File managers name this machine so at times; it is no network share.
+    if (url.host() == QStringLiteral("localhost")) url.setHost(QString());
+    path = url.toLocalFile();
+  }
+  if (QDir::isRelativePath(path)) return QDir::cleanPath(QDir(WorkingFolder).filePath(path));
+  return path;
+}
+
+void OpenFromCommandLine(TMainForm& Form, const QStringList& Paths) {
+  if (Paths.isEmpty()) return;
+  RunCommand([&] {
+    for (const QString& path : Paths) Form.OpenChildWindow(path);
+    Form.TileChildren();
+  });
+}
