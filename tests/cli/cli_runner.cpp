@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -89,7 +90,13 @@ TRunResult RunProgram(const std::vector<std::string>& Argv, const TRunOptions& O
   int rc = 0;
   {
     const TFileSizeLimit limit(Options.FileSizeLimit);
+    // An ignored signal stays ignored in the program; a spawn cannot ask for that otherwise.
+    struct sigaction ignore {
+    }, old{};
+    ignore.sa_handler = SIG_IGN;
+    if (Options.IgnoreBrokenPipe) ::sigaction(SIGPIPE, &ignore, &old);
     rc = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    if (Options.IgnoreBrokenPipe) ::sigaction(SIGPIPE, &old, nullptr);
   }
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);

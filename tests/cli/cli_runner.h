@@ -21,6 +21,8 @@ struct TRunOptions {
   int Stdout = -1;
   // RLIMIT_FSIZE in bytes for the program, with SIGXFSZ at its default action; -1: none.
   long long FileSizeLimit = -1;
+  // The program starts with SIGPIPE ignored.
+  bool IgnoreBrokenPipe = false;
 };
 
 // Runs Argv[0] (searched on PATH) with the rest as arguments, in WorkingDir if given;

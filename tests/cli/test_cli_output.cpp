@@ -285,11 +285,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-// Every command's standard output is checked to the end: on a full device each one fails
-// with one line, whether it wrote through stdio (the usage) or directly.
-TEST(CliOutput, StandardOutputOnAFullDevice) {
-  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-  if (full < 0) GTEST_SKIP() << "no /dev/full";
+// Every command's standard output is checked to the end: each one fails with one line,
+// whether it wrote through stdio (the usage) or directly.
+void ExpectStandardOutputFails(const TRunOptions& Options, const std::string& Reason) {
   const std::vector<std::vector<std::string>> commands = {
       {"--help"},
       {"info", Fixture("text.pdf")},
@@ -301,16 +299,34 @@ TEST(CliOutput, StandardOutputOnAFullDevice) {
       {"merge", "--out", "-", Fixture("text.pdf")},
       {"print", Fixture("text.pdf"), "--out", "-", "--dpi", "72"},
   };
-  TRunOptions options;
-  options.Stdout = full;
   for (const std::vector<std::string>& args : commands) {
     SCOPED_TRACE(args[0] + " " + args.back());
-    const TRunResult r = RunCli(args, options);
+    const TRunResult r = RunCli(args, Options);
     EXPECT_EQ(r.Signal, 0);
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Err, "corvane-pdf: standard output: No space left on device\n");
+    EXPECT_EQ(r.Err, "corvane-pdf: standard output: " + Reason + "\n");
   }
+}
+
+TEST(CliOutput, StandardOutputOnAFullDevice) {
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (full < 0) GTEST_SKIP() << "no /dev/full";
+  TRunOptions options;
+  options.Stdout = full;
+  ExpectStandardOutputFails(options, "No space left on device");
   ::close(full);
+}
+
+// With SIGPIPE ignored, as a caller may start it, a pipe nobody reads is a failed write too.
+TEST(CliOutput, StandardOutputIntoAPipeNobodyReads) {
+  int ends[2];
+  ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+  ::close(ends[0]);
+  TRunOptions options;
+  options.Stdout = ends[1];
+  options.IgnoreBrokenPipe = true;
+  ExpectStandardOutputFails(options, "Broken pipe");
+  ::close(ends[1]);
 }
 
 // "-" is standard output for the files of every command, print's included.
