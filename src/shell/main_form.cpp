@@ -167,6 +167,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
 
   BuildActions();
   BuildToolBar();
+  MdiWindowKeys = new TMdiWindowKeys(MdiArea, this);
 
   DropFileTarget1 = new TDropFileTarget(this);
   DropFileTarget1->OnDrop = [this](const QStringList& Files) { DropFileTarget1Drop(Files); };

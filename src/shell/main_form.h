@@ -16,6 +16,7 @@
 
 #include "shell/drop_file_target.h"
 #include "shell/form_tabs_bar.h"
+#include "shell/mdi_window_keys.h"
 
 class TAboutBox1;
 class TMDIChild;
@@ -84,6 +85,8 @@ class TMainForm : public QMainWindow {
   QAction* WindowTileVertical1;
   QAction* WindowMinimizeAll1;
   QAction* HelpAbout1;
+  // Keys beyond the action list: close, next and previous document window.
+  TMdiWindowKeys* MdiWindowKeys;
   // Every action, in the order of the action list.
   QList<QAction*> ActionList1() const;
 
