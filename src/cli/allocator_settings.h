@@ -3,12 +3,14 @@
 
 namespace corvane::cli {
 
-// glibc reads its allocator settings only when a program starts. Rendering allocates and frees
-// blocks of megabytes page after page (decoded images, bitmaps, caches); by default each comes
-// fresh from the kernel and is faulted in 4 KiB at a time. With huge pages and freed blocks kept
-// for the next page, rendering runs 5 to 15 % faster, so the program starts itself once more
-// with those settings. Settings the user gave (GLIBC_TUNABLES) are left alone; when the restart
-// fails, the program carries on as it is.
-void RestartWithRenderingAllocator(char** Argv);
+// Rendering allocates and frees blocks of megabytes page after page (decoded images, bitmaps,
+// caches). By default each comes fresh from the kernel and is faulted in 4 KiB at a time, which
+// on a virtual machine costs more than drawing a plain page. This keeps big blocks and freed
+// memory on the heap for the next page, grows the heap in large steps and asks for 2 MiB pages
+// for it. Sanitizer builds keep their own allocator.
+void UseRenderingAllocator();
+
+// Asks for 2 MiB pages for heap memory added since the last call; cheap when there is none.
+void FollowHeapGrowth();
 
 }  // namespace corvane::cli

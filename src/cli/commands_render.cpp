@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "cli/allocator_settings.h"
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/document_io.h"
@@ -179,6 +180,7 @@ int RunRender(const TArgs& Args) {
   const std::string file = a.Positionals()[0];
   const std::string password = PasswordOption(a);
 
+  UseRenderingAllocator();
   const bool parallel = jobs > 1 && ReadableByWorkers(file);
   // The document opened once here checks the file and the page range before any work, and
   // serves every worker: a forked worker renders from its copy of it, parsed once. For that it
@@ -211,6 +213,7 @@ int RunRender(const TArgs& Args) {
           if (!names.Discard()) writer.Write(image, names.Format(), names.NameFor(i));
           // Keep memory flat over long ranges.
           page.Close();
+          FollowHeapGrowth();
           queue.Done();
         }
       },

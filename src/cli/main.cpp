@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/allocator_settings.h"
 #include "cli/commands.h"
 #include "cli/output.h"
 
@@ -33,7 +32,6 @@ int Main(int argc, char** argv) {
                  OverallUsage().c_str());
     return 2;
   }
-  if (command->Run == RunRender) RestartWithRenderingAllocator(argv);
   return RunCommand(*command, TArgs(all.begin() + 1, all.end()));
 }
 
