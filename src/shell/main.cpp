@@ -3,6 +3,7 @@
 
 #include "shell/about_box.h"
 #include "shell/application.h"
+#include "shell/application_service.h"
 #include "shell/command_line.h"
 #include "shell/file_watcher.h"
 #include "shell/main_form.h"
@@ -21,9 +22,15 @@ int main(int argc, char* argv[]) {
   {
     TApplication application(argc, argv);
     {
+      // Goes after the frame: requests reach the frame only while it exists.
+      TApplicationService service(TApplicationService::SessionBus());
+      if (service.Start(commandLine.Files(), commandLine.NewWindow()) ==
+          TApplicationService::ssHandedOver)
+        return 0;
       TMainForm MainForm;
       TAboutBox1 AboutBox1(&MainForm);
       MainForm.SetAboutBox(&AboutBox1);
+      service.SetFrame(&MainForm);
       MainForm.show();
       QTimer::singleShot(0, &MainForm, [&] { OpenFromCommandLine(MainForm, commandLine.Files()); });
       result = application.exec();

@@ -96,7 +96,7 @@ launch_app() {
 
 # Finds the frame's X window and activates it.
 find_frame() {
-  FRAME=$(xdotool search --sync --onlyvisible --pid "$APP_PID" --name '^Corvane$' | head -1)
+  FRAME=$(xdotool search --sync --all --onlyvisible --pid "$APP_PID" --name '^Corvane$' | head -1)
   activate_frame
 }
 

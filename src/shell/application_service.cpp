@@ -1,0 +1,141 @@
+#include "shell/application_service.h"
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+#include <QUrl>
+#include <QVariantMap>
+#include <utility>
+
+#include "shell/command_line.h"
+#include "shell/main_form.h"
+
+const char* const ApplicationId = "io.github.corvane.Corvane";
+const char* const ApplicationObjectPath = "/io/github/corvane/Corvane";
+
+namespace {
+
+const char* const ApplicationInterface = "org.freedesktop.Application";
+
+// A running frame answers at once (it opens the files after replying); this bounds a frame
+// that hangs, after which this program starts a frame of its own.
+constexpr int HandOverTimeoutMs = 10000;
+
+// Only the files of the desktop's launch: other URIs the frame has no road for.
+bool IsFileUri(const QString& Uri) {
+  return Uri.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive);
+}
+
+void Raise(TMainForm& Frame) {
+  Frame.setWindowState(Frame.windowState() & ~Qt::WindowMinimized);
+  Frame.show();
+  Frame.raise();
+  Frame.activateWindow();
+}
+
+}  // namespace
+
+// The interface on the bus. Its names and signatures are the freedesktop ones; the platform
+// data (start-up notification ids) is not used. There are no actions to activate, so
+// ActivateAction is left out and a call of it gets the bus's unknown-method error.
+class TApplicationAdaptor : public QDBusAbstractAdaptor {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
+
+ public:
+  explicit TApplicationAdaptor(TApplicationService* Service)
+      : QDBusAbstractAdaptor(Service), FService(Service) {}
+
+ public Q_SLOTS:
+  void Activate(const QVariantMap& /*platform_data*/) { FService->Open({}); }
+
+  void Open(const QStringList& uris, const QVariantMap& /*platform_data*/) {
+    QStringList paths;
+    for (const QString& uri : uris)
+      if (IsFileUri(uri)) paths << CommandLinePath(uri, QDir::rootPath());
+    FService->Open(paths);
+  }
+
+ private:
+  TApplicationService* FService;
+};
+
+TApplicationService::TApplicationService(const QDBusConnection& Bus) : FBus(Bus) {
+  new TApplicationAdaptor(this);
+}
+
+TApplicationService::~TApplicationService() {
+  if (!FServing) return;
+  FBus.unregisterService(QString::fromLatin1(ApplicationId));
+  FBus.unregisterObject(QString::fromLatin1(ApplicationObjectPath));
+}
+
+QDBusConnection TApplicationService::SessionBus() {
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
+      (runtime.isEmpty() || !QFileInfo::exists(runtime + QStringLiteral("/bus"))))
+    return QDBusConnection(QStringLiteral("corvane-no-session-bus"));
+  return QDBusConnection::sessionBus();
+}
+
+TApplicationService::TStart TApplicationService::Start(const QStringList& Files, bool NewWindow) {
+  if (!FBus.isConnected()) return ssAlone;
+  // The object first: a request may come as soon as the name is ours.
+  const QString path = QString::fromLatin1(ApplicationObjectPath);
+  if (!FBus.registerObject(path, this, QDBusConnection::ExportAdaptors)) return ssAlone;
+  if (FBus.registerService(QString::fromLatin1(ApplicationId))) {
+    FServing = true;
+    return ssServing;
+  }
+  FBus.unregisterObject(path);
+  if (!NewWindow && HandOver(Files)) return ssHandedOver;
+  return ssAlone;
+}
+
+bool TApplicationService::HandOver(const QStringList& Files) {
+  const QString name = QString::fromLatin1(ApplicationId);
+  const QString path = QString::fromLatin1(ApplicationObjectPath);
+  const QString interface = QString::fromLatin1(ApplicationInterface);
+  QDBusMessage call;
+  if (Files.isEmpty()) {
+    call = QDBusMessage::createMethodCall(name, path, interface, QStringLiteral("Activate"));
+    call << QVariantMap();
+  } else {
+    QStringList uris;
+    for (const QString& file : Files)
+      uris << QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+    call = QDBusMessage::createMethodCall(name, path, interface, QStringLiteral("Open"));
+    call << uris << QVariantMap();
+  }
+  // Events keep running meanwhile, so that a frame served from this very thread (the tests)
+  // can answer.
+  const QDBusMessage reply = FBus.call(call, QDBus::BlockWithGui, HandOverTimeoutMs);
+  return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+void TApplicationService::SetFrame(TMainForm* Frame) {
+  FFrame = Frame;
+  const QList<QStringList> pending = std::exchange(FPending, {});
+  for (const QStringList& paths : pending) Open(paths);
+}
+
+void TApplicationService::Open(const QStringList& Paths) {
+  if (FFrame.isNull()) {
+    FPending << Paths;
+    return;
+  }
+  Serve(Paths);
+}
+
+// After the reply has gone: the caller ends at once, and an error box waits for the user here.
+void TApplicationService::Serve(const QStringList& Paths) {
+  QTimer::singleShot(0, FFrame.data(), [Frame = FFrame, Paths] {
+    if (Frame.isNull()) return;
+    Raise(*Frame);
+    OpenFromCommandLine(*Frame, Paths);
+  });
+}
+
+#include "application_service.moc"

@@ -1,0 +1,52 @@
+#pragma once
+// TApplicationService: one frame per user session. The first corvane of a session owns the
+// application's name on the session bus and serves the freedesktop application interface
+// (org.freedesktop.Application: Activate, Open) there; a later corvane hands its files to that
+// frame and ends. The session bus takes calls from the same user only, so nothing else listens.
+#include <QDBusConnection>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class TMainForm;
+
+// The application's id: the desktop entry's name, and the name it owns on the bus.
+extern const char* const ApplicationId;
+// The object path of the interface, made from the id.
+extern const char* const ApplicationObjectPath;
+
+class TApplicationService : public QObject {
+ public:
+  enum TStart {
+    ssServing,     // this frame owns the name and serves requests
+    ssHandedOver,  // the running frame took the files: this program ends
+    ssAlone        // no bus, or --new-window with a frame running: a frame of its own
+  };
+
+  // Bus: where to serve and hand over; a disconnected connection means no session bus.
+  explicit TApplicationService(const QDBusConnection& Bus);
+  ~TApplicationService() override;
+
+  // The session bus where the session has one; a disconnected connection otherwise. Never
+  // starts a bus of its own (the library would launch one and record it in the home folder).
+  static QDBusConnection SessionBus();
+
+  // Takes the name when it is free. When another frame owns it, hands Files over (or only
+  // raises that frame when there are none), unless NewWindow.
+  TStart Start(const QStringList& Files, bool NewWindow);
+
+  // The frame that serves requests; those that came earlier are served now.
+  void SetFrame(TMainForm* Frame);
+
+  // Served requests: open these local paths (none: only raise the frame).
+  void Open(const QStringList& Paths);
+
+ private:
+  bool HandOver(const QStringList& Files);
+  void Serve(const QStringList& Paths);
+
+  QDBusConnection FBus;
+  bool FServing = false;
+  QPointer<TMainForm> FFrame;
+  QList<QStringList> FPending;
+};
