@@ -13,8 +13,12 @@
 # writes PNM to /dev/null. hyperfine runs each command RUNS times after a warm-up run (the files
 # are then in the page cache for all) and the table gives medians and their ratios pair by pair.
 #
-# Environment: RUNS (default 5), CORVANE_BUILD (build folder with bin/corvane-pdf; default
-# <repo>/build, built RelWithDebInfo when missing), CORVANE_JOBS (default 2).
+# A second table writes the same ranges as PNG files at 150 dpi with each tool (corvane-pdf
+# --out-dir, pdftoppm -png, mutool draw -o page-%d.png) and gives the time and the bytes written.
+#
+# Environment: RUNS (default 5), PNG_RUNS (default 3), CORVANE_BUILD (build folder with
+# bin/corvane-pdf; default <repo>/build, built RelWithDebInfo when missing), CORVANE_JOBS
+# (default 2).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,6 +28,8 @@ if [[ $# -ne 1 ]]; then
 fi
 dir=$(mkdir -p "$1" && cd "$1" && pwd)
 runs=${RUNS:-5}
+png_runs=${PNG_RUNS:-3}
+png_dpi=150
 jobs=${CORVANE_JOBS:-2}
 build=${CORVANE_BUILD:-$root/build}
 cli=$build/bin/corvane-pdf
@@ -114,8 +120,11 @@ mkdir -p "$results"
 time_commands() { # name, commands...
   local name=$1
   shift
-  hyperfine -N --style none --warmup 1 --runs "$runs" --export-json "$results/$name.json" "$@" \
-    >/dev/null 2>&1
+  hyperfine -N --style none --warmup 1 --runs "${count:-$runs}" \
+    --export-json "$results/$name.json" "$@" >/dev/null 2>&1
+}
+folder_bytes() {
+  find "$1" -type f -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }'
 }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -140,14 +149,31 @@ for file in "$many" "$dir/docs/fullrefman.pdf"; do
     "mutool draw -q -F pnm -o /dev/null -r 96 $file 1" \
     "$cli render $file --page 1 --dpi 96 --discard --jobs $jobs"
 done
+# PNG files: the same ranges written by each tool; the last run's files are measured.
+png_out="$dir/png"
+for row in "${rows[@]}"; do
+  IFS='|' read -r label kind file first last <<<"$row"
+  echo "compare.sh: $label pages $first-$last as PNG files" >&2
+  out="$png_out/$label"
+  rm -rf "$out"
+  mkdir -p "$out/corvane" "$out/pdftoppm" "$out/mutool"
+  count=$png_runs time_commands "png@$label" \
+    "$cli render $file --pages $first-$last --dpi $png_dpi --out-dir $out/corvane" \
+    "pdftoppm -png -r $png_dpi -f $first -l $last $file $out/pdftoppm/page" \
+    "mutool draw -q -r $png_dpi -o $out/mutool/page-%d.png $file $first-$last"
+  echo "$label $(folder_bytes "$out/corvane") $(folder_bytes "$out/pdftoppm")" \
+    "$(folder_bytes "$out/mutool")" >"$results/png-bytes@$label"
+done
+rm -rf "$png_out"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # --- The table.
-python3 - "$results" "$runs" "$jobs" "$load_before" "$load_after" "${rows[@]}" <<'EOF'
+python3 - "$results" "$runs" "$jobs" "$load_before" "$load_after" "$png_runs" "$png_dpi" \
+  "${rows[@]}" <<'EOF'
 import json, os, sys
 
-results, runs, jobs, load_before, load_after = sys.argv[1:6]
-rows = [r.split("|") for r in sys.argv[6:]]
+results, runs, jobs, load_before, load_after, png_runs, png_dpi = sys.argv[1:8]
+rows = [r.split("|") for r in sys.argv[8:]]
 
 def load(name):
     with open(os.path.join(results, name + ".json")) as f:
@@ -195,4 +221,24 @@ mean = sum(jobs_ratios) / len(jobs_ratios)
 long_mean = sum(long_jobs_ratios) / len(long_jobs_ratios) if long_jobs_ratios else float("nan")
 print(f"| **goals** | | | | | | worst {worst_poppler:.2f} (<= 0.67) | | | | | | "
       f"mean of 50-page ranges {long_mean:.2f} (<= 0.6); of all rows {mean:.2f} |")
+
+print()
+print(f"PNG files at {png_dpi} dpi: corvane-pdf render --out-dir, pdftoppm -png, mutool draw -o "
+      f"page-%d.png; medians of {png_runs} runs in ms and the bytes of all the files")
+head = ("document", "pages", "corvane", "pdftoppm", "mutool", "c/poppler", "c/mutool",
+        "corvane KB", "pdftoppm KB", "mutool KB", "size c/mutool")
+print("| " + " | ".join(head) + " |")
+print("|" + "|".join("---" for _ in head) + "|")
+worst_size = worst_time = 0
+for label, kind, _, first, last in rows:
+    c, p, m = medians(f"png@{label}")
+    with open(os.path.join(results, f"png-bytes@{label}")) as f:
+        cb, pb, mb = (int(v) for v in f.read().split()[1:])
+    pages = f"{first}-{last}" if first != last else first
+    worst_size = max(worst_size, cb / mb)
+    worst_time = max(worst_time, c / p, c / m)
+    print(f"| {label} | {pages} | {fmt(c)} | {fmt(p)} | {fmt(m)} | {c / p:.2f} | {c / m:.2f} | "
+          f"{cb / 1000:.0f} | {pb / 1000:.0f} | {mb / 1000:.0f} | {cb / mb:.2f} |")
+print(f"| **goals** | | | | | worst {worst_time:.2f} of either (< 1) | | | | | "
+      f"worst {worst_size:.2f} (<= 1.1) |")
 EOF

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xdotool openbox xclip imagemagick x11-utils
   at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon
-  poppler-utils mupdf-tools qpdf python3
+  poppler-utils mupdf-tools qpdf python3 libdeflate-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,9 +1,11 @@
 #include "cli/image_writer.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstring>
+#include <new>
+
+#include <libdeflate.h>
 
 #include "cli/args.h"
 #include "cli/output.h"
@@ -13,35 +15,43 @@ namespace corvane::cli {
 
 namespace {
 
-// Slicing-by-8 tables: a rendered page is megabytes, and CRC speed shows in the PNG time.
-struct TCrcTables {
-  std::array<std::array<uint32_t, 256>, 8> T{};
-  TCrcTables() {
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      T[0][n] = c;
-    }
-    for (uint32_t n = 0; n < 256; ++n)
-      for (size_t t = 1; t < 8; ++t) T[t][n] = (T[t - 1][n] >> 8) ^ T[0][T[t - 1][n] & 0xFF];
-  }
-};
-
-const TCrcTables& CrcTables() {
-  static const TCrcTables tables;
-  return tables;
-}
-
-uint32_t LoadLE32(const uint8_t* P) {
-  return static_cast<uint32_t>(P[0]) | static_cast<uint32_t>(P[1]) << 8 |
-         static_cast<uint32_t>(P[2]) << 16 | static_cast<uint32_t>(P[3]) << 24;
-}
+// Deflate levels above this gain under 1 % on rendered pages and take half as long again; at
+// this level PNG files are about the size other renderers write.
+constexpr int kDeflateLevel = 6;
+// Well under the 2^31 - 1 bytes a PNG chunk may hold.
+constexpr size_t kLargestChunk = size_t{1} << 30;
 
 void StoreBE32(uint8_t* P, uint32_t V) {
   P[0] = static_cast<uint8_t>(V >> 24);
   P[1] = static_cast<uint8_t>(V >> 16);
   P[2] = static_cast<uint8_t>(V >> 8);
   P[3] = static_cast<uint8_t>(V);
+}
+
+int BytesPerPixel(TPixelLayout Layout) {
+  return Layout == TPixelLayout::Rgb ? 3 : 4;
+}
+
+// Whether R, G and B are equal in every pixel.
+bool IsGrey(const TImageView& Image) {
+  const size_t step = BytesPerPixel(Image.Layout);
+  const size_t rowEnd = static_cast<size_t>(Image.Width) * step;
+  for (int y = 0; y < Image.Height; ++y) {
+    const uint8_t* row = Image.Pixels + static_cast<size_t>(y) * Image.Stride;
+    // No early exit inside a row, so the compiler can use vector registers.
+    bool grey = true;
+    for (size_t x = 0; x < rowEnd; x += step) grey &= row[x] == row[x + 1] && row[x] == row[x + 2];
+    if (!grey) return false;
+  }
+  return true;
+}
+
+// One row of a grey image, one byte a pixel, into Dest.
+void RowToGrey(const TImageView& Image, int Y, uint8_t* Dest) {
+  const uint8_t* src = Image.Pixels + static_cast<size_t>(Y) * Image.Stride;
+  const size_t step = BytesPerPixel(Image.Layout);
+  const int width = Image.Width;
+  for (int x = 0; x < width; ++x, src += step) Dest[x] = *src;
 }
 
 // One row as R, G, B into Dest.
@@ -79,7 +89,7 @@ class TChunk {
   }
   void Put(const uint8_t* Data, size_t Size) {
     std::memcpy(FOut.Extend(Size), Data, Size);
-    FCrc = Crc32(FCrc, Data, Size);
+    FCrc = libdeflate_crc32(FCrc, Data, Size);
   }
   void PutBE32(uint32_t V) {
     uint8_t b[4];
@@ -113,67 +123,6 @@ uint8_t* TByteBuffer::Extend(size_t Count) {
   return p;
 }
 
-uint32_t Crc32(uint32_t Crc, const uint8_t* Data, size_t Size) {
-  const auto& t = CrcTables().T;
-  uint32_t c = ~Crc;
-  while (Size >= 8) {
-    const uint32_t lo = c ^ LoadLE32(Data);
-    const uint32_t hi = LoadLE32(Data + 4);
-    c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
-        t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
-    Data += 8;
-    Size -= 8;
-  }
-  while (Size--) c = t[0][(c ^ *Data++) & 0xFF] ^ (c >> 8);
-  return ~c;
-}
-
-uint32_t Adler32(uint32_t Adler, const uint8_t* Data, size_t Size) {
-  constexpr uint32_t kBase = 65521;
-  constexpr size_t kMaxRun = 5552;  // largest run whose sums cannot overflow 32 bits
-  uint32_t a = Adler & 0xFFFF;
-  uint32_t b = Adler >> 16;
-  while (Size > 0) {
-    size_t n = std::min(Size, kMaxRun);
-    Size -= n;
-    // Sixteen independent lanes instead of one serial chain, so the compiler can use vector
-    // registers: S sums each lane's bytes, P sums the lane sums before each block. Over the
-    // blocks, b grows by 16 * (blocks * a + sum P) + sum (16 - i) * S[i], a by sum S.
-    const size_t blocks = n / 16;
-    if (blocks > 0) {
-      uint32_t S[16] = {};
-      uint32_t P[16] = {};
-      for (size_t k = 0; k < blocks; ++k, Data += 16) {
-        // Unrolled, GCC stops vectorising this loop.
-#pragma GCC unroll 1
-        for (int i = 0; i < 16; ++i) {
-          P[i] += S[i];
-          S[i] += Data[i];
-        }
-      }
-      uint64_t sumS = 0;
-      uint64_t sumP = 0;
-      uint64_t weighted = 0;
-      for (int i = 0; i < 16; ++i) {
-        sumS += S[i];
-        sumP += P[i];
-        weighted += static_cast<uint64_t>(16 - i) * S[i];
-      }
-      const uint64_t newB = b + 16 * (blocks * a + sumP) + weighted;
-      a = static_cast<uint32_t>((a + sumS) % kBase);
-      b = static_cast<uint32_t>(newB % kBase);
-      n -= blocks * 16;
-    }
-    while (n--) {
-      a += *Data++;
-      b += a;
-    }
-    a %= kBase;
-    b %= kBase;
-  }
-  return (b << 16) | a;
-}
-
 TImageFormat ImageFormatForPath(const std::string& Path) {
   const size_t dot = Path.rfind('.');
   std::string ext = dot == std::string::npos ? std::string() : Path.substr(dot + 1);
@@ -201,61 +150,54 @@ void TImageWriter::EncodePpm(const TImageView& Image) {
   for (int y = 0; y < Image.Height; ++y) RowToRgb(Image, y, FOut.Extend(row));
 }
 
+void TImageWriter::TCompressorFree::operator()(libdeflate_compressor* Compressor) const {
+  libdeflate_free_compressor(Compressor);
+}
+
 void TImageWriter::EncodePng(const TImageView& Image) {
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::memcpy(FOut.Extend(8), kSignature, 8);
 
+  const bool grey = IsGrey(Image);
   TChunk ihdr(FOut, "IHDR", 13);
   ihdr.PutBE32(static_cast<uint32_t>(Image.Width));
   ihdr.PutBE32(static_cast<uint32_t>(Image.Height));
-  const uint8_t format[5] = {8, 2, 0, 0, 0};  // 8 bits, RGB, deflate, filter 0, no interlace
+  // 8 bits, grey or RGB, deflate, filter method 0, no interlace.
+  const uint8_t format[5] = {8, static_cast<uint8_t>(grey ? 0 : 2), 0, 0, 0};
   ihdr.Put(format, 5);
   ihdr.Finish();
 
-  // Image data: a zlib stream of stored blocks over rows of (filter 0, R, G, B ...).
-  const size_t rowBytes = 1 + static_cast<size_t>(Image.Width) * 3;
-  const size_t raw = rowBytes * Image.Height;
-  constexpr size_t kBlock = 65535;
-  const size_t blocks = std::max<size_t>(1, (raw + kBlock - 1) / kBlock);
-  const size_t zlibBytes = 2 + raw + 5 * blocks + 4;
-  if (zlibBytes > 0x7FFFFFFF) throw Exception("the image is too large for a PNG file");
-  TChunk idat(FOut, "IDAT", zlibBytes);
-  const uint8_t zlibHeader[2] = {0x78, 0x01};  // deflate, 32 KB window, fastest; % 31 == 0
-  idat.Put(zlibHeader, 2);
-  size_t left = raw;     // bytes still to come
-  size_t blockLeft = 0;  // room left in the current block
-  auto append = [&](const uint8_t* Data, size_t Size) {
-    while (Size > 0) {
-      if (blockLeft == 0) {
-        blockLeft = std::min(kBlock, left);
-        const uint8_t header[5] = {
-            static_cast<uint8_t>(blockLeft == left ? 1 : 0),  // final-block bit, type 00
-            static_cast<uint8_t>(blockLeft), static_cast<uint8_t>(blockLeft >> 8),
-            static_cast<uint8_t>(~blockLeft), static_cast<uint8_t>(~blockLeft >> 8)};
-        idat.Put(header, 5);
-      }
-      const size_t n = std::min(Size, blockLeft);
-      idat.Put(Data, n);
-      Data += n;
-      Size -= n;
-      blockLeft -= n;
-      left -= n;
-    }
-  };
-  if (raw == 0) {
-    const uint8_t empty[5] = {1, 0, 0, 0xFF, 0xFF};
-    idat.Put(empty, 5);
-  }
-  FRow.resize(rowBytes);
-  FRow[0] = 0;
-  uint32_t adler = 1;
+  // Every row with filter type 0 (none): on rendered pages, flat areas and sharp edges, the
+  // predicting filters make the files larger, not smaller.
+  const size_t rowBytes = 1 + static_cast<size_t>(Image.Width) * (grey ? 1 : 3);
+  FRows.Clear();
   for (int y = 0; y < Image.Height; ++y) {
-    RowToRgb(Image, y, FRow.data() + 1);
-    adler = Adler32(adler, FRow.data(), rowBytes);
-    append(FRow.data(), rowBytes);
+    uint8_t* row = FRows.Extend(rowBytes);
+    row[0] = 0;
+    if (grey)
+      RowToGrey(Image, y, row + 1);
+    else
+      RowToRgb(Image, y, row + 1);
   }
-  idat.PutBE32(adler);
-  idat.Finish();
+
+  if (!FCompressor) {
+    FCompressor.reset(libdeflate_alloc_compressor(kDeflateLevel));
+    if (!FCompressor) throw std::bad_alloc();
+  }
+  const size_t bound = libdeflate_zlib_compress_bound(FCompressor.get(), FRows.Size());
+  FDeflated.Clear();
+  uint8_t* deflated = FDeflated.Extend(bound);
+  const size_t size =
+      libdeflate_zlib_compress(FCompressor.get(), FRows.Data(), FRows.Size(), deflated, bound);
+  if (size == 0) throw Exception("the image could not be compressed");
+  // One zlib stream over as many image data chunks as it needs.
+  for (size_t done = 0; done < size;) {
+    const size_t n = std::min(size - done, kLargestChunk);
+    TChunk idat(FOut, "IDAT", n);
+    idat.Put(deflated + done, n);
+    idat.Finish();
+    done += n;
+  }
 
   TChunk iend(FOut, "IEND", 0);
   iend.Finish();

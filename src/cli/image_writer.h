@@ -1,12 +1,14 @@
 #pragma once
-// PNG and PPM output of rendered pages, without image libraries. The PNG is uncompressed
-// (stored deflate blocks): writing must cost little next to rendering, and every reader
-// accepts it. One writer is reused for every page, so its buffer is allocated once.
+// PNG and PPM output of rendered pages. The PNG is deflated by libdeflate, which compresses a
+// whole page in one call; pages whose every pixel is grey are written as grey PNGs, a third of
+// the data with the same pixels. One writer is reused for every page, so its buffers and its
+// compressor are allocated once.
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
-#include <vector>
+
+struct libdeflate_compressor;
 
 namespace corvane::cli {
 
@@ -29,9 +31,6 @@ struct TImageView {
 // The format for a file name's extension (".png", ".ppm", any letter case); a usage error
 // for any other extension.
 TImageFormat ImageFormatForPath(const std::string& Path);
-
-uint32_t Crc32(uint32_t Crc, const uint8_t* Data, size_t Size);
-uint32_t Adler32(uint32_t Adler, const uint8_t* Data, size_t Size);
 
 // A growing block of bytes that are written before they are read, so growth does not
 // clear them first.
@@ -57,10 +56,16 @@ class TImageWriter {
   void Write(const TImageView& Image, TImageFormat Format, const std::string& Path);
 
  private:
+  struct TCompressorFree {
+    void operator()(libdeflate_compressor* Compressor) const;
+  };
+
   void EncodePng(const TImageView& Image);
   void EncodePpm(const TImageView& Image);
   TByteBuffer FOut;
-  std::vector<uint8_t> FRow;
+  TByteBuffer FRows;  // the PNG's filtered rows, before compression
+  TByteBuffer FDeflated;
+  std::unique_ptr<libdeflate_compressor, TCompressorFree> FCompressor;
 };
 
 }  // namespace corvane::cli

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "cli_runner.h"
 
 using namespace clitest;
@@ -69,37 +71,46 @@ INSTANTIATE_TEST_SUITE_P(
                     TSizeCase{"multipage.pdf", "150"}, TSizeCase{"rotated.pdf", "72"},
                     TSizeCase{"image.pdf", "100"}, TSizeCase{"forms.pdf", "72"}));
 
-// The uncompressed PNG must read back, in other programs, as exactly the PPM's pixels; the
-// sizes cover the row conversion's tail, one pixel, and rows across the 64 KB deflate blocks.
+// The PNG must read back, in other programs, as exactly the PPM's pixels: a colour page and a
+// grey one (written as a grey PNG); the sizes cover the row conversion's tail, one pixel, and
+// tall and wide pages.
 TEST(CliRender, PngHoldsTheSamePixelsAsPpm) {
   REQUIRE_TOOL("convert");
-  for (const char* size : {"1x1", "7x3", "333x77", "17x4000", "496x702"}) {
-    SCOPED_TRACE(size);
-    TTempDir dir;
-    ExpectSuccess(
-        Render({Fixture("image.pdf"), "--page", "1", "--size", size, "--out", dir / "page.png"}));
-    ExpectSuccess(
-        Render({Fixture("image.pdf"), "--page", "1", "--size", size, "--out", dir / "page.PPM"}));
-    const TRunResult c = RunProgram({"convert", dir / "page.png", dir / "converted.ppm"});
-    ASSERT_EQ(c.ExitCode, 0) << c.Err;
-    const TPpm png = ReadPpm(dir / "converted.ppm");
-    const TPpm ppm = ReadPpm(dir / "page.PPM");
-    EXPECT_EQ(std::to_string(png.Width) + "x" + std::to_string(png.Height), size);
-    EXPECT_EQ(png.Rgb, ppm.Rgb);
+  for (const char* file : {"image.pdf", "text.pdf"}) {
+    for (const char* size : {"1x1", "7x3", "333x77", "17x4000", "496x702"}) {
+      SCOPED_TRACE(std::string(file) + " " + size);
+      TTempDir dir;
+      ExpectSuccess(
+          Render({Fixture(file), "--page", "1", "--size", size, "--out", dir / "page.png"}));
+      ExpectSuccess(
+          Render({Fixture(file), "--page", "1", "--size", size, "--out", dir / "page.PPM"}));
+      const TRunResult c = RunProgram({"convert", dir / "page.png", dir / "converted.ppm"});
+      ASSERT_EQ(c.ExitCode, 0) << c.Err;
+      const TPpm png = ReadPpm(dir / "converted.ppm");
+      const TPpm ppm = ReadPpm(dir / "page.PPM");
+      EXPECT_EQ(std::to_string(png.Width) + "x" + std::to_string(png.Height), size);
+      EXPECT_EQ(png.Rgb, ppm.Rgb);
+    }
   }
 }
 
-TEST(CliRender, PngIsRecognisedAsRgb) {
+// A colour page stays RGB, a page of grey pixels only is written as grey.
+TEST(CliRender, PngColourTypeFollowsThePixels) {
   REQUIRE_TOOL("file");
   TTempDir dir;
   // A4, 595 x 842 pt at 60 dpi, rounded up.
   ExpectSuccess(
       Render({Fixture("image.pdf"), "--page", "1", "--dpi", "60", "--out", dir / "page.png"}));
-  const TRunResult f = RunProgram({"file", dir / "page.png"});
+  TRunResult f = RunProgram({"file", dir / "page.png"});
   EXPECT_NE(f.Out.find("PNG image data, 496 x 702, 8-bit/color RGB"), std::string::npos) << f.Out;
+  ExpectSuccess(
+      Render({Fixture("text.pdf"), "--page", "1", "--dpi", "60", "--out", dir / "text.png"}));
+  f = RunProgram({"file", dir / "text.png"});
+  EXPECT_NE(f.Out.find("8-bit grayscale"), std::string::npos) << f.Out;
 }
 
-// A page image larger than one stored deflate block list and the 64 KB block limit.
+// A large page: strict readers accept it, and the mostly white text page is compressed far
+// below its 11 MB of pixels.
 TEST(CliRender, LargePngIsAcceptedByStrictReaders) {
   REQUIRE_TOOL("identify");
   TTempDir dir;
@@ -108,6 +119,7 @@ TEST(CliRender, LargePngIsAcceptedByStrictReaders) {
       RunProgram({"identify", "-regard-warnings", "-format", "%w %h %[type]", dir / "big.png"});
   EXPECT_EQ(r.ExitCode, 0) << r.Err;
   EXPECT_EQ(r.Out.substr(0, 9), "1653 2339");
+  EXPECT_LT(std::filesystem::file_size(dir / "big.png"), 200'000u);
 }
 
 TEST(CliRender, SizeRotationAndPageSelection) {
