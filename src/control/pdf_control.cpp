@@ -297,6 +297,7 @@ void TPdfControl::UpdateView() {
   FRenderedPageIndex = -1;
   UpdatePageLayout();
   viewport()->update();
+  emit ViewChanged();
 }
 
 void TPdfControl::DoPageChange() {
@@ -594,6 +595,7 @@ void TPdfControl::resizeEvent(QResizeEvent* Event) {
   if (FInLayout) return;
   UpdatePageLayout();
   if (OnResize) OnResize(*this);
+  emit ViewChanged();
 }
 
 // ---------------------------------------------------------------------------

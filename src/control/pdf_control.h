@@ -262,6 +262,8 @@ class TPdfControl : public QAbstractScrollArea {
   void SetCursor(TCursor Value);
   // The painter of the paint in progress (OnPaint draws with it); nullptr outside a paint.
   QPainter* Canvas() const { return FCanvas; }
+  // A form field of the document has the keyboard focus.
+  bool FormFieldFocused() const { return FFormFieldFocused; }
 
   // --- For tests and benchmarks.
   // The cached page picture (null when none) and the page it holds (-1: stale).
@@ -285,6 +287,12 @@ class TPdfControl : public QAbstractScrollArea {
   TKeyEvent OnKeyUp;
   TKeyPressEvent OnKeyPress;
   TNotifyEvent OnResize;
+
+ signals:
+  // The page, its layout or size on the screen may have changed (page switch, load, close,
+  // scale mode, zoom, rotation, resize). Unlike the events above it is free for any number of
+  // listeners and leaves OnPageChange to the control's owner.
+  void ViewChanged();
 
  protected:
   // Paints the client area through Canvas() (the paint event's painter).

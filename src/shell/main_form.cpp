@@ -16,6 +16,7 @@
 #include "shell/application.h"
 #include "shell/images.h"
 #include "shell/mdi_child.h"
+#include "shell/page_status.h"
 
 namespace {
 
@@ -164,6 +165,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
 
   StatusBar = statusBar();
   StatusBar->setFixedHeight(19);
+  new TPageStatus(*MdiArea, *StatusBar);
 
   BuildActions();
   BuildToolBar();

@@ -13,6 +13,7 @@
 #include "control/pdf_control.h"
 #include "core/document.h"
 #include "core/stream.h"
+#include "shell/view_commands.h"
 
 using corvane::TMemoryStream;
 using corvane::TPdfControl;
@@ -66,6 +67,7 @@ void TMDIChild::init() {
   // loads PDFium on first use, so a missing library fails here. Nothing else is set on it.
   auto* control = new TPdfControl(this);
   setWidget(control);
+  new TViewCommands(*this, *control);
 
   setWindowTitle(sourcefile);
   thread = TMyThread::Create(this, sourcefile);

@@ -1,0 +1,98 @@
+#pragma once
+// TDocumentSearch: finds one text on every page of a document, a few pages at a time on the
+// user-interface thread (PDFium is not thread-safe), so that a long document never stops the
+// window. It counts the matches of every page, moves to the next or previous match from a
+// page across the pages, wrapping at the ends, and is cancelled at once by a new query.
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace corvane {
+class TPdfDocument;
+}
+
+struct TSearchQuery {
+  QString Text;
+  bool MatchCase = false;
+  bool MatchWholeWord = false;
+};
+
+// One match: its page, its place among that page's matches and its characters.
+struct TSearchMatch {
+  int Page = -1;
+  int Ordinal = -1;
+  int CharIndex = 0;
+  int Count = 0;
+};
+
+class TDocumentSearch : public QObject {
+ public:
+  explicit TDocumentSearch(corvane::TPdfDocument& Document, QObject* Parent = nullptr);
+
+  // Forgets the previous search and starts scanning for Query from StartPage onwards.
+  void Start(const TSearchQuery& Query, int StartPage);
+  // Stops at once and forgets the matches; nothing more is reported.
+  void Cancel();
+  // Asks for the match after / before the current one; when the view shows another page
+  // (ViewPage), from the start / end of that page. The answer comes through OnMatch as soon as
+  // the pages in between are scanned, or the search ends without one.
+  void FindNext(int ViewPage);
+  void FindPrevious(int ViewPage);
+
+  bool Active() const { return !FQuery.Text.isEmpty(); }
+  bool Running() const { return FTimer.isActive(); }
+  int PageCount() const { return static_cast<int>(FCounts.size()); }
+  int ScannedPages() const { return FScanned; }
+  // Every page counted.
+  bool Complete() const { return Active() && FScanned == PageCount(); }
+  // Matches on the pages counted so far.
+  int Total() const { return FTotal; }
+  // Matches of Page; -1 while not counted.
+  int PageMatches(int Page) const { return FCounts[Page]; }
+  const TSearchMatch& Current() const { return FCurrent; }
+  // 1-based number of the current match among all, 0 when unknown or none.
+  int CurrentNumber() const;
+
+  // Counts every page that is left without returning to the event loop.
+  void RunToEnd();
+  // Time one slice may take before the event loop runs again.
+  void SetSliceBudget(std::chrono::microseconds Budget) { FBudget = Budget; }
+
+  // After each slice, after Start and Cancel.
+  std::function<void()> OnProgress;
+  // A requested move has landed on a match.
+  std::function<void(const TSearchMatch&)> OnMatch;
+
+ private:
+  enum TMove { mvNone, mvNext, mvPrevious };
+  void Request(TMove Move, int ViewPage);
+  // Lands the pending move if the pages it needs are counted; otherwise returns the first
+  // page it still needs.
+  bool Resolve(int& NeededPage);
+  void Slice();
+  int NextUnscanned();
+  void CountPage(int Page);
+  TSearchMatch Locate(int Page, int Ordinal);
+  void Land(int Page, int Ordinal);
+
+  corvane::TPdfDocument& FDocument;
+  TSearchQuery FQuery;
+  std::vector<int> FCounts;
+  int FScanned = 0;
+  int FTotal = 0;
+  int FScanCursor = 0;
+  // Where the next move starts: a page and a place among its matches (-1 before the first,
+  // its count after the last).
+  int FFromPage = 0;
+  int FFromOrdinal = -1;
+  TMove FPending = mvNone;
+  TSearchMatch FCurrent;
+  QTimer FTimer;
+  std::chrono::microseconds FBudget{8000};
+  // Changes with every Start and Cancel, so that a slice notices it was cancelled by a
+  // callback it ran.
+  unsigned FGeneration = 0;
+};
