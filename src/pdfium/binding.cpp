@@ -136,10 +136,15 @@ void LoadPdfiumLibrary(const std::string& fileName) {
   errno = 0;
   void* module = nullptr;
   if (fileName.empty()) {
-    // The executable's folder first. Sanitizer runtimes intercept dlopen, and then the
-    // executable's $ORIGIN search path is not consulted, so look there by hand.
-    const std::string beside = ExecutableFolder() + "/" + DefaultLibraryName;
-    if (access(beside.c_str(), F_OK) == 0) module = dlopen(beside.c_str(), OpenFlags());
+    // The executable's folder (the build tree), then the private folder of an installed
+    // layout: the folders of the run path. Sanitizer runtimes intercept dlopen, and then the
+    // executable's run path is not consulted, so look there by hand.
+    for (const char* folder : {".", CORVANE_PRIVATE_LIBRARY_FOLDER}) {
+      const std::string candidate = ExecutableFolder() + "/" + folder + "/" + DefaultLibraryName;
+      if (access(candidate.c_str(), F_OK) != 0) continue;
+      module = dlopen(candidate.c_str(), OpenFlags());
+      break;
+    }
   }
   if (!module) module = dlopen(path.c_str(), OpenFlags());
   if (!module) {

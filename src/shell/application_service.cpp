@@ -12,8 +12,13 @@
 #include "shell/command_line.h"
 #include "shell/main_form.h"
 
-const char* const ApplicationId = "io.github.corvane.Corvane";
-const char* const ApplicationObjectPath = "/io/github/corvane/Corvane";
+QString ApplicationId() {
+  return QStringLiteral(CORVANE_APP_ID);
+}
+
+QString ApplicationObjectPath() {
+  return u'/' + ApplicationId().replace(u'.', u'/');
+}
 
 namespace {
 
@@ -68,8 +73,8 @@ TApplicationService::TApplicationService(const QDBusConnection& Bus) : FBus(Bus)
 
 TApplicationService::~TApplicationService() {
   if (!FServing) return;
-  FBus.unregisterService(QString::fromLatin1(ApplicationId));
-  FBus.unregisterObject(QString::fromLatin1(ApplicationObjectPath));
+  FBus.unregisterService(ApplicationId());
+  FBus.unregisterObject(ApplicationObjectPath());
 }
 
 QDBusConnection TApplicationService::SessionBus() {
@@ -83,9 +88,9 @@ QDBusConnection TApplicationService::SessionBus() {
 TApplicationService::TStart TApplicationService::Start(const QStringList& Files, bool NewWindow) {
   if (!FBus.isConnected()) return ssAlone;
   // The object first: a request may come as soon as the name is ours.
-  const QString path = QString::fromLatin1(ApplicationObjectPath);
+  const QString path = ApplicationObjectPath();
   if (!FBus.registerObject(path, this, QDBusConnection::ExportAdaptors)) return ssAlone;
-  if (FBus.registerService(QString::fromLatin1(ApplicationId))) {
+  if (FBus.registerService(ApplicationId())) {
     FServing = true;
     return ssServing;
   }
@@ -95,8 +100,8 @@ TApplicationService::TStart TApplicationService::Start(const QStringList& Files,
 }
 
 bool TApplicationService::HandOver(const QStringList& Files) {
-  const QString name = QString::fromLatin1(ApplicationId);
-  const QString path = QString::fromLatin1(ApplicationObjectPath);
+  const QString name = ApplicationId();
+  const QString path = ApplicationObjectPath();
   const QString interface = QString::fromLatin1(ApplicationInterface);
   QDBusMessage call;
   if (Files.isEmpty()) {

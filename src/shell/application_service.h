@@ -10,10 +10,10 @@
 
 class TMainForm;
 
-// The application's id: the desktop entry's name, and the name it owns on the bus.
-extern const char* const ApplicationId;
+// The application's id: the desktop entry's and the icon's name, and the name it owns on the bus.
+QString ApplicationId();
 // The object path of the interface, made from the id.
-extern const char* const ApplicationObjectPath;
+QString ApplicationObjectPath();
 
 class TApplicationService : public QObject {
  public:

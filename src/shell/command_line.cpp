@@ -8,7 +8,7 @@
 #include "shell/application.h"
 #include "shell/main_form.h"
 
-const char* const ProgramVersion = "1.1.2";
+const char* const ProgramVersion = CORVANE_VERSION;
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "shell/images.h"
 
+#include <QDirIterator>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -119,13 +120,6 @@ void DrawSpare(QPainter& p) {
   Page(p, 3, 1.5, 10, 13, QColor(235, 235, 235));
 }
 
-void DrawProgram(QPainter& p) {
-  Page(p, 2.5, 1, 11, 14);
-  p.fillRect(QRectF(3, 9, 10.5, 4.5), QColor(200, 30, 30));
-  p.setPen(QPen(QColor(120, 120, 120), 0.6));
-  for (qreal y = 3.5; y < 8; y += 1.6) p.drawLine(QPointF(4.5, y), QPointF(11, y));
-}
-
 QPixmap Render(const TDraw& Draw, int Size) {
   QImage image(Size, Size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
@@ -149,14 +143,38 @@ QPixmap GreyScale(const QPixmap& Source) {
   return QPixmap::fromImage(image);
 }
 
-QIcon MakeIcon(const TDraw& Draw) {
+// An icon of the pictures Picture gives for a size; the disabled ones in grey scale.
+QIcon MakeIcon(const std::function<QPixmap(int Size)>& Picture) {
   QIcon icon;
   for (int size : {16, 24, 32, 64}) {
-    const QPixmap pixmap = Render(Draw, size);
+    const QPixmap pixmap = Picture(size);
     icon.addPixmap(pixmap, QIcon::Normal);
     icon.addPixmap(GreyScale(pixmap), QIcon::Disabled);
   }
   return icon;
+}
+
+// The desktop theme's names for the images the frame shows (freedesktop icon naming); the
+// window layouts have none.
+const char* ThemeName(int Index) {
+  switch (Index) {
+    case 0:
+      return "edit-cut";
+    case 1:
+      return "edit-copy";
+    case 2:
+      return "edit-paste";
+    case 6:
+      return "document-new";
+    case 7:
+      return "document-open";
+    case 8:
+      return "document-save";
+    case 10:
+      return "help-about";
+    default:
+      return nullptr;
+  }
 }
 
 TDraw ImageDrawing(int Index) {
@@ -190,10 +208,17 @@ TDraw ImageDrawing(int Index) {
 
 QIcon VirtualImageList1(int Index) {
   if (Index < 0 || Index >= ImageCount) return QIcon();
-  return MakeIcon(ImageDrawing(Index));
+  const char* name = ThemeName(Index);
+  const QIcon themed = name ? QIcon::fromTheme(QString::fromLatin1(name)) : QIcon();
+  if (!themed.isNull()) return MakeIcon([&](int Size) { return themed.pixmap(Size); });
+  return MakeIcon([Draw = ImageDrawing(Index)](int Size) { return Render(Draw, Size); });
 }
 
 // No cache: pixmaps must not outlive the application object.
 QIcon ProgramIcon() {
-  return MakeIcon(DrawProgram);
+  QIcon icon;
+  QDirIterator sizes(QStringLiteral(":/icons"));
+  while (sizes.hasNext())
+    icon.addFile(sizes.next() + QStringLiteral("/apps/" CORVANE_APP_ID ".png"));
+  return icon;
 }

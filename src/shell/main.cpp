@@ -18,6 +18,8 @@ constexpr int WatcherExitTimeoutMs = 5000;
 int main(int argc, char* argv[]) {
   const TCommandLine commandLine = TCommandLine::FromArgv(argc, argv);
   if (commandLine.Action() != TCommandLine::caRun) return commandLine.Report();
+  // The desktop finds the entry, and so the icon and name, of the frame's windows by it.
+  QGuiApplication::setDesktopFileName(ApplicationId());
   int result;
   {
     TApplication application(argc, argv);

@@ -96,8 +96,8 @@ class ApplicationServiceTest : public TFrameTest {
   // A call of the interface as any program on the bus makes it.
   QDBusMessage Call(QDBusConnection Connection, const char* Method, const QVariantList& Args) {
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QString::fromLatin1(ApplicationId), QString::fromLatin1(ApplicationObjectPath),
-        QStringLiteral("org.freedesktop.Application"), QString::fromLatin1(Method));
+        ApplicationId(), ApplicationObjectPath(), QStringLiteral("org.freedesktop.Application"),
+        QString::fromLatin1(Method));
     call.setArguments(Args);
     return Connection.call(call, QDBus::BlockWithGui, 5000);
   }
@@ -169,9 +169,11 @@ TEST_F(ApplicationServiceTest, AMissingFileShowsTheFileOpenErrorBox) {
 }
 
 TEST_F(ApplicationServiceTest, TheInterfaceHasTheFreedesktopSignatures) {
+  // The object path is the id's, as the interface asks.
+  EXPECT_EQ(ApplicationObjectPath(), QStringLiteral("/io/github/corvane/Corvane"));
   const auto serving = Serving();
   QDBusMessage introspect = QDBusMessage::createMethodCall(
-      QString::fromLatin1(ApplicationId), QString::fromLatin1(ApplicationObjectPath),
+      ApplicationId(), ApplicationObjectPath(),
       QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
   const QDBusMessage reply = bus->Connect().call(introspect, QDBus::BlockWithGui, 5000);
   ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage);
@@ -209,7 +211,7 @@ TEST_F(ApplicationServiceTest, RequestsBeforeTheFrameExistsWaitForIt) {
 TEST_F(ApplicationServiceTest, TheNameIsFreeAgainWhenTheFrameEnds) {
   auto serving = Serving();
   QDBusConnection watcher = bus->Connect();
-  const QString name = QString::fromLatin1(ApplicationId);
+  const QString name = ApplicationId();
   EXPECT_TRUE(watcher.interface()->isServiceRegistered(name).value());
   serving.reset();
   EXPECT_TRUE(WaitUntil([&] { return !watcher.interface()->isServiceRegistered(name).value(); }));
