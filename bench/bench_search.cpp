@@ -38,7 +38,7 @@ void BM_DocumentSearch(benchmark::State& State, const char16_t* Word) {
   }
   TPdfDocument document;
   document.LoadFromActiveBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-  TDocumentSearch search(document);
+  TDocumentSearch search;
   TRawDocument raw = RawLoadMemory(bytes);
   const std::u16string word(Word);
   int ours = 0;
@@ -46,7 +46,7 @@ void BM_DocumentSearch(benchmark::State& State, const char16_t* Word) {
   RunPaired(
       State,
       [&] {
-        search.Start({QString::fromStdU16String(word), false, false}, 0);
+        search.Start(document, {QString::fromStdU16String(word), false, false}, 0);
         search.RunToEnd();
         ours = search.Total();
       },
@@ -70,11 +70,11 @@ void Register() {
   benchmark::RegisterBenchmark("DocumentSearch/late_page", BM_DocumentSearch, u"1990")
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
-      ->Iterations(5);
+      ->Iterations(15);
   benchmark::RegisterBenchmark("DocumentSearch/every_page", BM_DocumentSearch, u"Generated")
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
-      ->Iterations(5);
+      ->Iterations(15);
 }
 
 const TRegistrar registrar(Register);

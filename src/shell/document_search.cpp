@@ -11,17 +11,19 @@
 using corvane::TPdfPage;
 using std::chrono::steady_clock;
 
-TDocumentSearch::TDocumentSearch(corvane::TPdfDocument& Document, QObject* Parent)
-    : QObject(Parent), FDocument(Document) {
+TDocumentSearch::TDocumentSearch(QObject* Parent) : QObject(Parent) {
   FTimer.setInterval(0);
   connect(&FTimer, &QTimer::timeout, this, [this] { Slice(); });
 }
 
-void TDocumentSearch::Start(const TSearchQuery& Query, int StartPage) {
+void TDocumentSearch::Start(corvane::TPdfDocument& Document, const TSearchQuery& Query,
+                            int StartPage) {
   ++FGeneration;
   FTimer.stop();
+  FDocument = Query.Text.isEmpty() ? nullptr : &Document;
   FQuery = Query;
-  const int count = Active() && FDocument.Active() ? FDocument.PageCount() : 0;
+  FText = Query.Text.toStdU16String();
+  const int count = FDocument != nullptr && FDocument->Active() ? FDocument->PageCount() : 0;
   FCounts.assign(static_cast<size_t>(count), -1);
   FScanned = 0;
   FTotal = 0;
@@ -35,7 +37,17 @@ void TDocumentSearch::Start(const TSearchQuery& Query, int StartPage) {
 }
 
 void TDocumentSearch::Cancel() {
-  Start({}, 0);
+  ++FGeneration;
+  FTimer.stop();
+  FDocument = nullptr;
+  FQuery = {};
+  FText.clear();
+  FCounts.clear();
+  FScanned = 0;
+  FTotal = 0;
+  FPending = mvNone;
+  FCurrent = {};
+  if (OnProgress) OnProgress();
 }
 
 void TDocumentSearch::FindNext(int ViewPage) {
@@ -117,9 +129,8 @@ void TDocumentSearch::Land(int Page, int Ordinal) {
 
 TSearchMatch TDocumentSearch::Locate(int Page, int Ordinal) {
   TSearchMatch match{Page, Ordinal, 0, 0};
-  TPdfPage& page = FDocument.GetPage(Page);
-  if (page.BeginFind(FQuery.Text.toStdU16String(), FQuery.MatchCase, FQuery.MatchWholeWord,
-                     false)) {
+  TPdfPage& page = FDocument->GetPage(Page);
+  if (page.BeginFind(FText, FQuery.MatchCase, FQuery.MatchWholeWord, false)) {
     int index = 0;
     int count = 0;
     for (int i = 0; i <= Ordinal && page.FindNext(index, count); ++i) {
@@ -146,10 +157,9 @@ int TDocumentSearch::NextUnscanned() {
 void TDocumentSearch::CountPage(int Page) {
   int count = 0;
   try {
-    const bool wasOpen = FDocument.IsPageLoaded(Page);
-    TPdfPage& page = FDocument.GetPage(Page);
-    if (page.BeginFind(FQuery.Text.toStdU16String(), FQuery.MatchCase, FQuery.MatchWholeWord,
-                       false)) {
+    const bool wasOpen = FDocument->IsPageLoaded(Page);
+    TPdfPage& page = FDocument->GetPage(Page);
+    if (page.BeginFind(FText, FQuery.MatchCase, FQuery.MatchWholeWord, false)) {
       int index = 0;
       int length = 0;
       while (page.FindNext(index, length)) ++count;

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace corvane {
@@ -30,10 +31,10 @@ struct TSearchMatch {
 
 class TDocumentSearch : public QObject {
  public:
-  explicit TDocumentSearch(corvane::TPdfDocument& Document, QObject* Parent = nullptr);
+  explicit TDocumentSearch(QObject* Parent = nullptr);
 
-  // Forgets the previous search and starts scanning for Query from StartPage onwards.
-  void Start(const TSearchQuery& Query, int StartPage);
+  // Forgets the previous search and starts scanning Document for Query from StartPage onwards.
+  void Start(corvane::TPdfDocument& Document, const TSearchQuery& Query, int StartPage);
   // Stops at once and forgets the matches; nothing more is reported.
   void Cancel();
   // Asks for the match after / before the current one; when the view shows another page
@@ -43,6 +44,8 @@ class TDocumentSearch : public QObject {
   void FindPrevious(int ViewPage);
 
   bool Active() const { return !FQuery.Text.isEmpty(); }
+  // The document searched; nullptr when none.
+  const corvane::TPdfDocument* Document() const { return FDocument; }
   bool Running() const { return FTimer.isActive(); }
   int PageCount() const { return static_cast<int>(FCounts.size()); }
   int ScannedPages() const { return FScanned; }
@@ -78,8 +81,9 @@ class TDocumentSearch : public QObject {
   TSearchMatch Locate(int Page, int Ordinal);
   void Land(int Page, int Ordinal);
 
-  corvane::TPdfDocument& FDocument;
+  corvane::TPdfDocument* FDocument = nullptr;
   TSearchQuery FQuery;
+  std::u16string FText;  // FQuery.Text as the pages take it
   std::vector<int> FCounts;
   int FScanned = 0;
   int FTotal = 0;

@@ -31,7 +31,7 @@ void ScrollIntoView(TPdfControl& Control, const corvane::TRect& R) {
 }  // namespace
 
 TFindBar::TFindBar(TPdfControl& Control, QWidget* Parent)
-    : QWidget(Parent), FControl(Control), FSearch(Control.Document(), this) {
+    : QWidget(Parent), FControl(Control), FSearch() {
   setObjectName(QStringLiteral("FindBar"));
   setAccessibleName(QStringLiteral("検索バー"));
   auto* layout = new QHBoxLayout(this);
@@ -102,6 +102,10 @@ TFindBar::TFindBar(TPdfControl& Control, QWidget* Parent)
   connect(escape, &QShortcut::activated, this, [this] { Close(); });
 
   connect(FEdit, &QLineEdit::textChanged, this, [this] { QueryChanged(); });
+  // A view that took another document (a link may replace it) is searched afresh.
+  connect(&Control, &TPdfControl::ViewChanged, this, [this] {
+    if (FSearch.Active() && FSearch.Document() != &FControl.Document()) QueryChanged();
+  });
   FSearch.OnProgress = [this] { UpdateCounter(); };
   FSearch.OnMatch = [this](const TSearchMatch& Match) { ShowMatch(Match); };
   hide();
@@ -134,7 +138,7 @@ void TFindBar::QueryChanged() {
     return;
   }
   FControl.HightlightText(query.Text, query.MatchCase, query.MatchWholeWord);
-  FSearch.Start(query, FControl.PageIndex());
+  FSearch.Start(FControl.Document(), query, FControl.PageIndex());
 }
 
 void TFindBar::FindNext() {

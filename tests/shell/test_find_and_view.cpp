@@ -72,7 +72,7 @@ class DocumentSearchTest : public testing::Test {
     Bytes = PagesPdf(Texts);
     Document = std::make_unique<TPdfDocument>();
     Document->LoadFromActiveBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
-    Search = std::make_unique<TDocumentSearch>(*Document);
+    Search = std::make_unique<TDocumentSearch>();
     Search->OnMatch = [this](const TSearchMatch& M) { Matches.emplace_back(M.Page, M.Ordinal); };
     Search->OnProgress = [this] { ++Progress; };
   }
@@ -89,7 +89,7 @@ class DocumentSearchTest : public testing::Test {
 
 TEST_F(DocumentSearchTest, CountsEveryPageInSlicesThroughTheEventLoop) {
   Search->SetSliceBudget(std::chrono::microseconds(0));
-  Search->Start({QStringLiteral("needle"), false, false}, 2);
+  Search->Start(*Document, {QStringLiteral("needle"), false, false}, 2);
   // Nothing is searched before the event loop runs, and one page per slice at this budget.
   EXPECT_EQ(Search->ScannedPages(), 0);
   EXPECT_TRUE(Search->Running());
@@ -108,7 +108,7 @@ TEST_F(DocumentSearchTest, FlagsReachThePageSearch) {
     int Total;
   } const cases[] = {{false, false, 4}, {true, false, 3}, {false, true, 3}, {true, true, 2}};
   for (const auto& c : cases) {
-    Search->Start({QStringLiteral("needle"), c.MatchCase, c.WholeWord}, 0);
+    Search->Start(*Document, {QStringLiteral("needle"), c.MatchCase, c.WholeWord}, 0);
     Search->RunToEnd();
     EXPECT_EQ(Search->Total(), c.Total) << c.MatchCase << c.WholeWord;
   }
@@ -116,7 +116,7 @@ TEST_F(DocumentSearchTest, FlagsReachThePageSearch) {
 
 TEST_F(DocumentSearchTest, KeepsPagesOpenedByOthersOpen) {
   Document->GetPage(3).GetCharCount();
-  Search->Start({QStringLiteral("needle"), false, false}, 0);
+  Search->Start(*Document, {QStringLiteral("needle"), false, false}, 0);
   Search->RunToEnd();
   EXPECT_TRUE(Document->IsPageLoaded(3));
   EXPECT_FALSE(Document->IsPageLoaded(1));
@@ -140,7 +140,7 @@ TEST_P(SearchMoveTest, GoesAcrossPagesFromTheViewAndWraps) {
   const TMoveCase& c = GetParam();
   for (bool counted : {false, true}) {
     Matches.clear();
-    Search->Start({QStringLiteral("needle"), true, false}, c.ViewPage);
+    Search->Start(*Document, {QStringLiteral("needle"), true, false}, c.ViewPage);
     if (counted) Search->RunToEnd();
     int view = c.ViewPage;
     for (const char* m = c.Moves; *m != '\0'; ++m) {
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TMoveCase{"from_page_without_match", 5, "n", {{1, 0}}}));
 
 TEST_F(DocumentSearchTest, MovesStartFromTheShownPageWhenTheViewLeftTheMatch) {
-  Search->Start({QStringLiteral("needle"), true, false}, 0);
+  Search->Start(*Document, {QStringLiteral("needle"), true, false}, 0);
   Search->RunToEnd();
   Search->FindNext(0);
   EXPECT_EQ(Matches.back(), std::make_pair(1, 0));
@@ -180,7 +180,7 @@ TEST_F(DocumentSearchTest, MovesStartFromTheShownPageWhenTheViewLeftTheMatch) {
 }
 
 TEST_F(DocumentSearchTest, LocatesTheMatchedCharactersAndNumbersThem) {
-  Search->Start({QStringLiteral("needle"), false, false}, 0);
+  Search->Start(*Document, {QStringLiteral("needle"), false, false}, 0);
   Search->RunToEnd();
   std::vector<int> numbers;
   for (int i = 0; i < 5; ++i) {
@@ -196,7 +196,7 @@ TEST_F(DocumentSearchTest, LocatesTheMatchedCharactersAndNumbersThem) {
 }
 
 TEST_F(DocumentSearchTest, NothingFoundEndsWithoutAMatch) {
-  Search->Start({QStringLiteral("thread"), false, false}, 0);
+  Search->Start(*Document, {QStringLiteral("thread"), false, false}, 0);
   Search->FindNext(0);
   Complete();
   EXPECT_TRUE(Matches.empty());
@@ -206,7 +206,7 @@ TEST_F(DocumentSearchTest, NothingFoundEndsWithoutAMatch) {
 
 TEST_F(DocumentSearchTest, CancelAndANewQueryStopAtOnce) {
   Search->SetSliceBudget(std::chrono::microseconds(0));
-  Search->Start({QStringLiteral("needle"), false, false}, 5);
+  Search->Start(*Document, {QStringLiteral("needle"), false, false}, 5);
   Search->FindPrevious(5);  // waits for pages 5 and 4 ... to be counted
   Search->Cancel();
   EXPECT_FALSE(Search->Running());
@@ -217,9 +217,9 @@ TEST_F(DocumentSearchTest, CancelAndANewQueryStopAtOnce) {
   EXPECT_TRUE(Matches.empty());
 
   // A new query drops the old one's pending move and counts.
-  Search->Start({QStringLiteral("needle"), false, false}, 0);
+  Search->Start(*Document, {QStringLiteral("needle"), false, false}, 0);
   Search->FindNext(0);
-  Search->Start({QStringLiteral("hay"), false, false}, 0);
+  Search->Start(*Document, {QStringLiteral("hay"), false, false}, 0);
   Complete();
   EXPECT_TRUE(Matches.empty());
   EXPECT_EQ(Search->Total(), 6);
@@ -227,7 +227,7 @@ TEST_F(DocumentSearchTest, CancelAndANewQueryStopAtOnce) {
 
 TEST_F(DocumentSearchTest, ACallbackMayCancelInsideASlice) {
   Search->OnMatch = [this](const TSearchMatch&) { Search->Cancel(); };
-  Search->Start({QStringLiteral("needle"), false, false}, 0);
+  Search->Start(*Document, {QStringLiteral("needle"), false, false}, 0);
   Search->FindNext(0);
   ASSERT_TRUE(WaitUntil([&] { return !Search->Running(); }));
   EXPECT_FALSE(Search->Active());
@@ -235,7 +235,7 @@ TEST_F(DocumentSearchTest, ACallbackMayCancelInsideASlice) {
 
 TEST_F(DocumentSearchTest, AClosedDocumentHasNothingToSearch) {
   Document->Close();
-  Search->Start({QStringLiteral("needle"), false, false}, 0);
+  Search->Start(*Document, {QStringLiteral("needle"), false, false}, 0);
   Search->FindNext(0);
   EXPECT_TRUE(Search->Complete());
   EXPECT_FALSE(Search->Running());
@@ -354,6 +354,24 @@ TEST_F(ViewToolsTest, FindBarFindsMarksCountsAndCloses) {
   Keys(Qt::CTRL | Qt::Key_F);
   EXPECT_EQ(bar.Edit()->text(), QStringLiteral("Needle"));
   EXPECT_EQ(bar.Edit()->selectedText(), QStringLiteral("Needle"));
+}
+
+// A view that takes another document (a link may replace it) is searched afresh: the old
+// document is gone with it.
+TEST_F(ViewToolsTest, ANewDocumentInTheViewIsSearchedAfresh) {
+  TMDIChild* child = Open(QStringLiteral("a.pdf"), PagesPdf(NeedlePages));
+  TPdfControl& view = View(child);
+  TFindBar& bar = *Commands(child).FindBar();
+  bar.Open();
+  bar.Search().SetSliceBudget(std::chrono::microseconds(0));
+  bar.Edit()->setText(QStringLiteral("needle"));
+  EXPECT_TRUE(bar.Search().Running());
+  static const std::string other = PagesPdf({"needle", "needle needle"});
+  auto document = std::make_unique<TPdfDocument>();
+  document->LoadFromActiveBuffer(other.data(), static_cast<int64_t>(other.size()));
+  view.OpenWithDocument(std::move(document));
+  EXPECT_EQ(bar.Search().Document(), &view.Document());
+  ASSERT_TRUE(WaitUntil([&] { return bar.Counter()->text() == QStringLiteral("3 件"); }));
 }
 
 TEST_F(ViewToolsTest, EachWindowKeepsItsOwnQuery) {
