@@ -64,6 +64,9 @@ documents=(
   "geotrans-screens|screenshot|geotranz-doc|usr/share/doc/geotranz-doc/MSP_Geotrans_Users_Guide.pdf.gz|50|99|59"
   "geotrans-maps|map|geotranz-doc|usr/share/doc/geotranz-doc/MSP_Geotrans_Users_Guide.pdf.gz|130|179|140"
 )
+# label|pages: the ranges of 100 pages (all 78 of amc-ja) on which --jobs is compared with one job.
+jobs_ranges=("r-intro|10-109" "r-refman|1000-1099" "amc-ja|1-78" "asymptote|97-196"
+  "geotrans-screens|50-149" "geotrans-maps|81-180")
 fixtures=(
   "text.pdf|text|1|1"
   "longtext.pdf|text|1|1"
@@ -148,6 +151,18 @@ for file in "$many" "$dir/docs/fullrefman.pdf"; do
     "pdftoppm -r 96 -f 1 -l 1 $file" \
     "mutool draw -q -F pnm -o /dev/null -r 96 $file 1" \
     "$cli render $file --page 1 --dpi 96 --discard --jobs $jobs"
+done
+# One job against --jobs on 100 pages at 150 dpi.
+for entry in "${jobs_ranges[@]}"; do
+  IFS='|' read -r label range <<<"$entry"
+  for row in "${rows[@]}"; do
+    IFS='|' read -r row_label _ file _ _ <<<"$row"
+    [[ $row_label == "$label" ]] || continue
+    echo "compare.sh: $label pages $range, 1 and $jobs jobs" >&2
+    time_commands "jobs@$label@$range" \
+      "$cli render $file --pages $range --dpi 150 --discard" \
+      "$cli render $file --pages $range --dpi 150 --discard --jobs $jobs"
+  done
 done
 # PNG files: the same ranges written by each tool; the last run's files are measured.
 png_out="$dir/png"
@@ -241,4 +256,16 @@ for label, kind, _, first, last in rows:
           f"{cb / 1000:.0f} | {pb / 1000:.0f} | {mb / 1000:.0f} | {cb / mb:.2f} |")
 print(f"| **goals** | | | | | worst {worst_time:.2f} of either (< 1) | | | | | "
       f"worst {worst_size:.2f} (<= 1.1) |")
+
+print()
+print(f"One job against --jobs {jobs}, 100 pages at 150 dpi (--discard), medians of {runs} runs")
+print(f"| document | pages | 1 job ms | {jobs} jobs ms | speed-up |")
+print("|---|---|---|---|---|")
+worst_speedup = float("inf")
+for name in sorted(n[:-5] for n in os.listdir(results) if n.startswith("jobs@")):
+    _, label, pages = name.split("@")
+    one, many = medians(name)
+    worst_speedup = min(worst_speedup, one / many)
+    print(f"| {label} | {pages} | {fmt(one)} | {fmt(many)} | {one / many:.2f} |")
+print(f"| **goal** | | | | worst {worst_speedup:.2f} (>= 1.8) |")
 EOF

@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# bench/viewer.sh DIR: time to the first page, from exec to the page's pixels on screen, of
+# `corvane FILE` and of the viewers a Linux user would pick instead (MuPDF's X11 viewer, zathura
+# with its poppler plug-in, qpdfview, evince), and their resident memory with the big document
+# open. Prints one table.
+#
+# Each run gets a private X server (Xvfb) with openbox, a new session bus and an empty home, so
+# nothing is remembered from run to run. bench/viewer_watch.c starts the viewer and reads the
+# root window from the X server (MIT-SHM), never the program's own output; see there for how the
+# page is recognised. Documents: a generated one-page page of large black blocks, the 2,415-page
+# R reference manual and the image-heavy Geotrans guide, both taken from DIR as bench/compare.sh
+# DIR gathers them (it is run first when they are missing). Every viewer opens every document
+# RUNS times (default 7), viewers alternating; the table gives medians and ratios to corvane.
+#
+# Missing viewers are installed from Debian here (never by the test command).
+# Environment: RUNS (default 7), CORVANE_BUILD (build folder with bin/corvane; default
+# <repo>/build).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [[ $# -ne 1 ]]; then
+  echo "usage: bench/viewer.sh DIR" >&2
+  exit 2
+fi
+dir=$(mkdir -p "$1" && cd "$1" && pwd)
+runs=${RUNS:-7}
+build=${CORVANE_BUILD:-$root/build}
+
+# --- Tools and viewers.
+need=()
+for package in xvfb openbox dbus-daemon x11-utils procps gcc libx11-dev libxext-dev python3 \
+  mupdf zathura zathura-pdf-poppler qpdfview qpdfview-pdf-poppler-plugin evince; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    need+=("$package")
+done
+if ((${#need[@]})); then
+  echo "viewer.sh: installing ${need[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get install -y --no-install-recommends "${need[@]}" >/dev/null || {
+    apt-get update >/dev/null
+    apt-get install -y --no-install-recommends "${need[@]}" >/dev/null
+  }
+fi
+if [[ ! -x $build/bin/corvane ]]; then
+  echo "viewer.sh: building corvane in $build" >&2
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" --target corvane >/dev/null
+fi
+
+work=$(mktemp -d /tmp/corvane-viewer.XXXXXX)
+x_pid=
+cleanup() {
+  [[ -n $x_pid ]] && kill "$x_pid" 2>/dev/null && wait "$x_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cc -O2 -o "$work/viewer_watch" "$root/bench/viewer_watch.c" -lX11 -lXext
+# The floor for any Qt viewer: the smallest Qt Widgets program that paints a page of blocks (it
+# ignores the file). Not a goal; it shows what starting Qt alone costs here.
+cat >"$work/qt_floor.cpp" <<'CPP'
+#include <QApplication>
+#include <QPainter>
+#include <QWidget>
+class TPage : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::gray);
+    const QRect page(100, 20, 420, 594);
+    p.fillRect(page, Qt::white);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 4; ++x)
+        p.fillRect(page.x() + 40 + x * 90, page.y() + 40 + y * 110, 45, 45, Qt::black);
+  }
+};
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  TPage w;
+  w.resize(640, 640);
+  w.show();
+  return app.exec();
+}
+CPP
+# shellcheck disable=SC2046  # pkg-config's flags are words
+c++ -O2 -fPIC -std=c++17 -o "$work/qt_floor" "$work/qt_floor.cpp" \
+  $(pkg-config --cflags --libs Qt6Widgets)
+
+# --- Documents.
+if [[ ! -f $dir/docs/fullrefman.pdf || ! -f $dir/docs/MSP_Geotrans_Users_Guide.pdf ]]; then
+  echo "viewer.sh: gathering the documents with bench/compare.sh" >&2
+  bash "$root/bench/compare.sh" "$dir" >/dev/null
+fi
+blocks="$work/blocks.pdf"
+python3 - "$blocks" <<'EOF'
+import sys
+# One A4 page: a checkerboard of large black squares, which no viewer's chrome resembles.
+ops = "".join(f"{x} {y} 60 60 re " for y in range(80, 760, 120) for x in range(60, 540, 120))
+content = ("0 g " + ops + "f").encode()
+objects = [b"<< /Type /Catalog /Pages 2 0 R >>",
+           b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+           b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>",
+           b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream"]
+out = bytearray(b"%PDF-1.4\n")
+offsets = []
+for i, body in enumerate(objects, 1):
+    offsets.append(len(out))
+    out += b"%d 0 obj\n" % i + body + b"\nendobj\n"
+xref = len(out)
+out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+out += b"".join(b"%010d 00000 n \n" % o for o in offsets)
+out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+open(sys.argv[1], "wb").write(out)
+EOF
+documents=("one page|$blocks" "R reference manual|$dir/docs/fullrefman.pdf"
+  "Geotrans (images)|$dir/docs/MSP_Geotrans_Users_Guide.pdf")
+viewers=("corvane|$build/bin/corvane" "mupdf|mupdf" "zathura|zathura" "qpdfview|qpdfview"
+  "evince|evince" "qt floor|$work/qt_floor")
+
+# --- One X server with a window manager for all runs.
+: >"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp 3>"$work/display" \
+  >"$work/xvfb.log" 2>&1 &
+x_pid=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+DISPLAY=:$(tr -d '[:space:]' <"$work/display")
+export DISPLAY
+mkdir -p "$work/wm"
+HOME="$work/wm" openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+# Children of Pid, for the services a bus started (they outlive the viewer otherwise).
+children_of() { ps -o pid= --ppid "$1" 2>/dev/null || true; }
+
+# One run: a new home and bus, the watcher, then everything of the run ended.
+run_once() { # program, file -> "ms rss_kb"
+  local home="$work/home" result bus_pid
+  rm -rf "$home"
+  mkdir -p "$home/run"
+  chmod 700 "$home/run"
+  local env=(HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache"
+    XDG_DATA_HOME="$home/.local/share" XDG_STATE_HOME="$home/.local/state"
+    XDG_RUNTIME_DIR="$home/run")
+  env "${env[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$work/bus"
+  bus_pid=$(sed -n 2p "$work/bus")
+  result=$(env -u QT_QPA_PLATFORM "${env[@]}" DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p "$work/bus")" \
+    "$work/viewer_watch" "$1" "$2" </dev/null) || result="- -"
+  for pid in $(children_of "$bus_pid"); do kill "$pid" 2>/dev/null || true; done
+  kill "$bus_pid" 2>/dev/null || true
+  echo "$result"
+}
+
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+results="$work/results.tsv"
+: >"$results"
+for ((run = 1; run <= runs; ++run)); do
+  for document in "${documents[@]}"; do
+    for viewer in "${viewers[@]}"; do
+      echo "viewer.sh: run $run/$runs, ${viewer%%|*}, ${document%%|*}" >&2
+      printf '%s\t%s\t%s\n' "${document%%|*}" "${viewer%%|*}" \
+        "$(run_once "${viewer#*|}" "${document#*|}")" >>"$results"
+    done
+  done
+done
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+kill "$wm_pid" 2>/dev/null || true
+
+python3 - "$results" "$runs" "$load_before" "$load_after" "${viewers[@]%%|*}" <<'EOF'
+import statistics, sys
+results, runs, load_before, load_after = sys.argv[1:5]
+viewers = sys.argv[5:]
+times, memory, failed = {}, {}, {}
+documents = []
+for line in open(results):
+    document, viewer, ms, rss = line.rstrip("\n").split("\t")[0:2] + line.split("\t")[2].split()
+    if document not in documents:
+        documents.append(document)
+    if ms == "-":
+        failed[(document, viewer)] = failed.get((document, viewer), 0) + 1
+        continue
+    times.setdefault((document, viewer), []).append(float(ms))
+    memory.setdefault((document, viewer), []).append(int(rss) / 1024)
+
+def med(d, key):
+    return statistics.median(d[key]) if d.get(key) else float("nan")
+
+print(f"Time to first page (exec to the page's pixels on screen), medians of {runs} runs in ms, "
+      f"ratio to corvane in brackets; load average {load_before} before, {load_after} after")
+print("| document | " + " | ".join(viewers) + " | fastest other | goal |")
+print("|---" * (len(viewers) + 3) + "|")
+for document in documents:
+    c = med(times, (document, "corvane"))
+    cells, others = [], []
+    for v in viewers:
+        m = med(times, (document, v))
+        note = f" ({failed[(document, v)]} failed)" if (document, v) in failed else ""
+        cells.append(f"{m:.0f}{note}" if v == "corvane" else f"{m:.0f} ({m / c:.2f}){note}")
+        if v not in ("corvane", "qt floor") and m == m:
+            others.append(m)
+    best = min(others)
+    print(f"| {document} | " + " | ".join(cells) + f" | {best:.0f} | "
+          f"{'met' if c <= best else 'not met'} |")
+big = documents[1]
+print()
+print(f"Resident memory with the {big} open (MiB, median; the viewer and its child processes)")
+print("| " + " | ".join(viewers) + " | goal: below every Qt/GTK viewer (qpdfview, zathura, evince) |")
+print("|---" * (len(viewers) + 1) + "|")
+c = med(memory, (big, "corvane"))
+toolkit = [med(memory, (big, v)) for v in ("qpdfview", "zathura", "evince") if v in viewers]
+print("| " + " | ".join(f"{med(memory, (big, v)):.0f}" for v in viewers) +
+      f" | {'met' if all(c < m for m in toolkit) else 'not met'} |")
+EOF
