@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/annotation.h"
+#include "core/appearance_check.h"
 #include "core/document.h"
 
 namespace corvane {
@@ -168,16 +169,23 @@ void TPdfPage::Draw(const TPdfPixelTarget& Target, int X, int Y, int Width, int 
   if (Options.contains(proPrinting)) {
     // Annotations and form fields become page content, so the printer gets them as the
     // page draws them; the document in memory keeps the change.
+    // A page PDFium cannot flatten safely gets its form fields drawn over it instead.
+    bool drawForm = false;
     if (IsValidForm() && pdfium::FPDFPage_GetAnnotCount(FPage) > 0) {
-      ApplyChanges();
-      Flatten(true);
-      Close();
-      Open();
+      if (TPdfAppearanceCheck::CanFlatten(*this)) {
+        ApplyChanges();
+        Flatten(true);
+        Close();
+        Open();
+      } else {
+        drawForm = true;
+      }
     }
     TPdfBitmap target(Target.Width, Target.Height, pbfBgra, Target.Pixels, Target.Stride);
     if (!target.Bitmap()) return;
     pdfium::FPDF_RenderPageBitmap(target.Bitmap(), FPage, X, Y, Width, Height, Rotate,
                                   GetRenderFlags(Options));
+    if (drawForm) DrawFormToPdfBitmap(target, X, Y, Width, Height, Rotate, Options);
     return;
   }
   if (Width <= 0 || Height <= 0) return;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/appearance_check.h"
 #include "core/document.h"
 #include "core/form_fill.h"
 #include "core/page.h"
@@ -16,15 +17,17 @@ namespace {
 const TPdfPageRenderOptions kPrintOptions{proAnnotations, proPrinting};
 
 // What the page's printing path does before it renders: annotations and form fields become
-// page content (in the document in memory; printing does not undo it).
-void FlattenForPrinting(TPdfPage& Page) {
+// page content (in the document in memory; printing does not undo it). False when the page
+// cannot be flattened safely and its form fields have to be drawn over it instead.
+bool FlattenForPrinting(TPdfPage& Page) {
   FPDF_PAGE handle = Page.Handle();
-  if (Page.Document().FormHandle() && pdfium::FPDFPage_GetAnnotCount(handle) > 0) {
-    Page.ApplyChanges();
-    Page.Flatten(true);
-    Page.Close();
-    Page.Handle();
-  }
+  if (!Page.Document().FormHandle() || pdfium::FPDFPage_GetAnnotCount(handle) == 0) return true;
+  if (!TPdfAppearanceCheck::CanFlatten(Page)) return false;
+  Page.ApplyChanges();
+  Page.Flatten(true);
+  Page.Close();
+  Page.Handle();
+  return true;
 }
 
 }  // namespace
@@ -170,11 +173,12 @@ void TPdfDocumentPrinter::DrawPageToPrinter(TPdfPage& Page, double X, double Y, 
   const int top = static_cast<int>(std::round(Y + (Height - drawHeight) / 2));
   const int width = static_cast<int>(std::round(drawWidth));
   const int height = static_cast<int>(std::round(drawHeight));
-  FlattenForPrinting(Page);
-  RenderBands(Page, left, top, width, height);
+  const bool flattened = FlattenForPrinting(Page);
+  RenderBands(Page, left, top, width, height, !flattened);
 }
 
-void TPdfDocumentPrinter::RenderBands(TPdfPage& Page, int Left, int Top, int Width, int Height) {
+void TPdfDocumentPrinter::RenderBands(TPdfPage& Page, int Left, int Top, int Width, int Height,
+                                      bool DrawForm) {
   if (!FPrinterDC || Width <= 0 || Height <= 0) return;
   // Only what lies on the paper is rendered.
   const int64_t paperLeft = -int64_t{FMargins.X};
@@ -201,8 +205,12 @@ void TPdfDocumentPrinter::RenderBands(TPdfPage& Page, int Left, int Top, int Wid
       std::memset(FBandBuffer.data(), 0xFF, static_cast<size_t>(stride) * h);
       {
         TPdfBitmap bitmap(w, h, pbfBgra, FBandBuffer.data(), stride);
-        Page.DrawToPdfBitmap(bitmap, static_cast<int>(Left - x), static_cast<int>(Top - y), Width,
-                             Height, prNormal, kPrintOptions);
+        const int bandX = static_cast<int>(Left - x);
+        const int bandY = static_cast<int>(Top - y);
+        Page.DrawToPdfBitmap(bitmap, bandX, bandY, Width, Height, prNormal, kPrintOptions);
+        if (DrawForm) {
+          Page.DrawFormToPdfBitmap(bitmap, bandX, bandY, Width, Height, prNormal, kPrintOptions);
+        }
       }
       const TRect rect{static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + w),
                        static_cast<int>(y + h)};

@@ -102,7 +102,8 @@ class TPdfDocumentPrinter {
   void ReadPrinterMetrics();
   void PrintPage(TPdfPage& Page);
   void DrawPageToPrinter(TPdfPage& Page, double X, double Y, double Width, double Height);
-  void RenderBands(TPdfPage& Page, int Left, int Top, int Width, int Height);
+  // DrawForm: the page was not flattened, so its form fields are drawn over it.
+  void RenderBands(TPdfPage& Page, int Left, int Top, int Width, int Height, bool DrawForm);
 
   int FBeginPrintCounter = 0;
   // The device may be nullptr while a job is open, so the job has its own flag.

@@ -139,6 +139,10 @@
   PDFIUM_REQUIRED(int, FPDFAnnot_GetFormControlCount, (FPDF_FORMHANDLE form, FPDF_ANNOTATION annot)) \
   PDFIUM_REQUIRED(int, FPDFAnnot_GetFormControlIndex, (FPDF_FORMHANDLE form, FPDF_ANNOTATION annot)) \
   PDFIUM_REQUIRED(unsigned long, FPDFAnnot_GetFormFieldExportValue, (FPDF_FORMHANDLE form, FPDF_ANNOTATION annot, FPDF_WCHAR* buffer, unsigned long buflen)) \
+  PDFIUM_REQUIRED(FPDF_BOOL, FPDFAnnot_HasKey, (FPDF_ANNOTATION annot, FPDF_BYTESTRING key)) \
+  PDFIUM_REQUIRED(FPDF_OBJECT_TYPE, FPDFAnnot_GetValueType, (FPDF_ANNOTATION annot, FPDF_BYTESTRING key)) \
+  PDFIUM_REQUIRED(unsigned long, FPDFAnnot_GetStringValue, (FPDF_ANNOTATION annot, FPDF_BYTESTRING key, FPDF_WCHAR* buffer, unsigned long buflen)) \
+  PDFIUM_REQUIRED(unsigned long, FPDFAnnot_GetAP, (FPDF_ANNOTATION annot, FPDF_ANNOT_APPEARANCEMODE appearanceMode, FPDF_WCHAR* buffer, unsigned long buflen)) \
   /* attachments */ \
   PDFIUM_REQUIRED(int, FPDFDoc_GetAttachmentCount, (FPDF_DOCUMENT document)) \
   PDFIUM_REQUIRED(FPDF_ATTACHMENT, FPDFDoc_AddAttachment, (FPDF_DOCUMENT document, FPDF_WIDESTRING name)) \

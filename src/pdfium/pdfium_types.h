@@ -33,6 +33,7 @@ typedef const FPDF_WCHAR* FPDF_WIDESTRING;
 typedef const char* FPDF_BYTESTRING;
 typedef const char* FPDF_STRING;
 typedef int FPDF_ANNOTATION_SUBTYPE;
+typedef int FPDF_ANNOT_APPEARANCEMODE;
 typedef int FPDF_OBJECT_TYPE;
 typedef int FPDF_FILEIDTYPE;
 typedef void* FPDF_HDC;
@@ -248,6 +249,13 @@ enum : int {
   FPDF_ANNOT_RICHMEDIA = 26,
   FPDF_ANNOT_XFAWIDGET = 27,
   FPDF_ANNOT_REDACT = 28,
+};
+
+// Appearance modes of FPDFAnnot_GetAP.
+enum : int {
+  FPDF_ANNOT_APPEARANCEMODE_NORMAL = 0,
+  FPDF_ANNOT_APPEARANCEMODE_ROLLOVER = 1,
+  FPDF_ANNOT_APPEARANCEMODE_DOWN = 2,
 };
 
 // Form field types of FPDFAnnot_GetFormFieldType.

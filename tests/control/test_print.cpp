@@ -8,6 +8,7 @@
 #include "control_fixture.h"
 #include "core/document.h"
 #include "core/page.h"
+#include "pdfium/pdfium.h"
 
 namespace corvane::test {
 namespace {
@@ -215,6 +216,77 @@ TEST_F(PrintTest, AnUnwritableOutputFailsTheJob) {
   Printer().Printer().setOutputFileName(QString::fromStdString(Dir.Path("no/such/folder.pdf")));
   EXPECT_FALSE(TPdfDocumentToolkitPrinter::PrintDocument(&document, "", false, true, nullptr));
   EXPECT_FALSE(Printer().Printing());
+}
+
+// Three A4 pages with their number in words. The second carries the annotation the fuzzer
+// found (an appearance state dictionary whose only entry names a missing object, no state)
+// beside a text field "Bob"; the third a text field "Alice".
+std::string BrokenAppearancePdf() {
+  auto content = [](const std::string& Ops) {
+    return "<< /Length " + std::to_string(Ops.size()) + " >>\nstream\n" + Ops + "\nendstream";
+  };
+  auto field = [](const std::string& Value, const std::string& Rect, int Page, int Ap) {
+    return "<< /Type /Annot /Subtype /Widget /FT /Tx /T (" + Value + ") /V (" + Value + ") /Rect " +
+           Rect + " /P " + std::to_string(Page) + " 0 R /F 4 /DA (/Helv 12 Tf 0 g) /AP << /N " +
+           std::to_string(Ap) + " 0 R >> >>";
+  };
+  auto appearance = [](const std::string& Value) {
+    const std::string ops = "BT /Helv 24 Tf 2 6 Td (" + Value + ") Tj ET";
+    return "<< /Type /XObject /Subtype /Form /BBox [0 0 228 30] /Resources << /Font << /Helv 6 "
+           "0 R >> >> /Length " +
+           std::to_string(ops.size()) + " >>\nstream\n" + ops + "\nendstream";
+  };
+  const std::string page =
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] "
+      "/Resources << /Font << /F1 6 0 R >> >> /Contents ";
+  return MakePdf({
+      "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R 11 0 R] >> >>",
+      "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
+      page + "7 0 R >>",
+      page + "8 0 R /Annots [<< /F 4 /AP << /N << /O 99 0 R >> >> >> 10 0 R] >>",
+      page + "9 0 R /Annots [11 0 R] >>",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+      content("BT /F1 48 Tf 72 700 Td (One) Tj ET"),
+      content("BT /F1 48 Tf 72 700 Td (Two) Tj ET"),
+      content("BT /F1 48 Tf 72 700 Td (Three) Tj ET"),
+      field("Bob", "[72 600 300 630]", 4, 12),
+      field("Alice", "[72 600 300 630]", 5, 13),
+      appearance("Bob"),
+      appearance("Alice"),
+  });
+}
+
+// Dark pixels of the sheet inside the fields' rectangle (y down on the sheet).
+int DarkPixelsInField(const QImage& Sheet) {
+  int n = 0;
+  for (int y = kSheetH - 630; y < kSheetH - 600; ++y)
+    for (int x = 72; x < 300; ++x) n += qGray(Sheet.pixel(x, y)) < 128 ? 1 : 0;
+  return n;
+}
+
+TEST_F(PrintTest, APageWithAnUnresolvableAppearancePrintsWithoutFlattening) {
+  LoadBytes(BrokenAppearancePdf());
+  ASSERT_EQ(Control->PageCount(), 3);
+  Control->PrintDocument();
+  auto printed = Printed();
+  ASSERT_TRUE(printed);
+  ASSERT_EQ(printed->PageCount(), 3);
+
+  // The other pages were flattened as always; the broken one kept its annotations.
+  TPdfDocument& doc = Control->Document();
+  EXPECT_EQ(pdfium::FPDFPage_GetAnnotCount(doc.GetPage(1).Handle()), 2);
+  EXPECT_EQ(pdfium::FPDFPage_GetAnnotCount(doc.GetPage(2).Handle()), 0);
+  std::vector<QImage> sheets;
+  for (int i = 0; i < 3; ++i) {
+    sheets.push_back(Render(*printed, i, 0, 0, kSheetW, kSheetH));
+    EXPECT_LT(DifferentPixels(sheets[i], Render(doc, i, 0, 0, kSheetW, kSheetH)), 50) << i;
+  }
+  EXPECT_GT(DifferentPixels(sheets[0], sheets[1]), 500);
+  // Both fields are on paper: the unflattened one drawn over its page.
+  EXPECT_EQ(DarkPixelsInField(sheets[0]), 0);
+  EXPECT_GT(DarkPixelsInField(sheets[1]), 100);
+  EXPECT_GT(DarkPixelsInField(sheets[2]), 100);
+  EXPECT_GT(DifferentPixels(sheets[1], sheets[2]), 300);
 }
 
 }  // namespace
