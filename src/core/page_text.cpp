@@ -95,6 +95,8 @@ TPdfRect TPdfPage::GetTextRect(int RectIndex) {
 bool TPdfPage::BeginFind(const std::u16string& SearchString, bool MatchCase, bool MatchWholeWord,
                          bool FromEnd) {
   EndFind();
+  // PDFium reads the text up to its first NUL, and its search for an empty text never ends.
+  if (SearchString.empty() || SearchString.front() == u'\0') return false;
   if (!BeginText()) return false;
   constexpr unsigned long kMatchCase = 0x1;
   constexpr unsigned long kMatchWholeWord = 0x2;

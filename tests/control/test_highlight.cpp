@@ -103,6 +103,14 @@ TEST_F(HighlightTest, EmptyTexts) {
   EXPECT_EQ(AppleLayers(), (std::vector<int>{0, 0, 0, 0}));
 }
 
+TEST_F(HighlightTest, ATextStartingWithNulMarksNothingAndReturns) {
+  Load("text.pdf");
+  Control->HightlightText(QString(QChar(0)) + "apple", false, false);
+  EXPECT_EQ(AppleLayers(), (std::vector<int>{0, 0, 0, 0}));
+  Control->AddHightlightText("apple", true, false);
+  EXPECT_EQ(AppleLayers(), (std::vector<int>{0, 1, 0, 1}));
+}
+
 TEST_F(HighlightTest, MarksFollowPageChangesAndLoads) {
   Load("multipage.pdf");
   Control->HightlightText("Page", true, true);

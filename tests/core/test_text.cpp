@@ -189,6 +189,24 @@ TEST_F(TextTest, NoSearchNoMatch) {
                page.FindNext(index, count));
 }
 
+TEST_F(TextTest, AnEmptySearchTextFindsNothing) {
+  TPdfPage& page = Page();
+  // PDFium would search for "" in both, without end.
+  for (const std::u16string& text : {std::u16string(), std::u16string(u"\0apple", 6)}) {
+    int index = -1, count = -1;
+    EXPECT_FALSE(page.BeginFind(text, false, false, false));
+    EXPECT_FALSE(page.FindNext(index, count));
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(count, 0);
+  }
+  // A NUL later ends the text there.
+  int index = 0, count = 0;
+  ASSERT_TRUE(page.BeginFind(std::u16string(u"apple\0pie", 9), true, false, false));
+  ASSERT_TRUE(page.FindNext(index, count));
+  EXPECT_EQ(index, 52);
+  EXPECT_EQ(count, 5);
+}
+
 // A text page that cannot be loaded: every reader gives its fallback.
 class TNoTextPage {
  public:
