@@ -1,8 +1,10 @@
 #include "shell/application.h"
 
 #include <QFont>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTranslator>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -33,6 +35,13 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   QFont face = font();
   face.setFamilies({QStringLiteral("Noto Sans CJK JP")});
   setFont(face);
+
+  // The toolkit's own texts (file and print dialogs, system menus, message-box buttons) in
+  // Japanese whatever the user's locale, as the program's own are.
+  auto* toolkitTexts = new QTranslator(this);
+  if (toolkitTexts->load(QStringLiteral("qtbase_ja"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    installTranslator(toolkitTexts);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -15,6 +15,11 @@ QSize Clamped(QSize Size) {
   return Size;
 }
 
+// Tab and menu texts take "&" for a mnemonic mark; a caption (a path) shows as it is.
+QString Literal(QString Caption) {
+  return Caption.replace(u'&', QStringLiteral("&&"));
+}
+
 // Restores a flag when a scope ends, also by an exception.
 class TFlagScope {
  public:
@@ -94,10 +99,10 @@ int TFormTabsBar::IndexOf(const QObject* Window) const {
 QMenu* TFormTabsBar::TabsMenu() {
   FMenu.clear();
   for (int i = 0; i < FTabs->count(); ++i) {
-    QAction* item = FMenu.addAction(FTabs->tabIcon(i), FTabs->tabText(i));
+    QMdiSubWindow* window = WindowAt(i);
+    QAction* item = FMenu.addAction(FTabs->tabIcon(i), Literal(window->windowTitle()));
     item->setCheckable(true);
     item->setChecked(i == FTabs->currentIndex());
-    QMdiSubWindow* window = WindowAt(i);
     connect(item, &QAction::triggered, this, [this, window] {
       if (IndexOf(window) >= 0) FArea->setActiveSubWindow(window);
     });
@@ -120,7 +125,8 @@ bool TFormTabsBar::eventFilter(QObject* Watched, QEvent* Event) {
     auto* help = static_cast<QHelpEvent*>(Event);
     const int index = FTabs->tabAt(help->pos());
     if (index >= 0 && FTabs->IsTruncated(index))
-      QToolTip::showText(help->globalPos(), FTabs->tabText(index), FTabs, FTabs->tabRect(index));
+      QToolTip::showText(help->globalPos(), WindowAt(index)->windowTitle(), FTabs,
+                         FTabs->tabRect(index));
     else
       QToolTip::hideText();
     return true;
@@ -140,13 +146,13 @@ void TFormTabsBar::AddWindow(QMdiSubWindow* Window) {
   if (IndexOf(Window) >= 0) return;
   {
     TFlagScope syncing(FSyncing);
-    const int index = FTabs->addTab(Window->windowIcon(), Window->windowTitle());
+    const int index = FTabs->addTab(Window->windowIcon(), Literal(Window->windowTitle()));
     FTabs->setTabData(index, QVariant::fromValue(static_cast<QObject*>(Window)));
     if (Window == FArea->currentSubWindow()) FTabs->setCurrentIndex(index);
   }
   connect(Window, &QWidget::windowTitleChanged, this, [this, Window](const QString& Title) {
     const int index = IndexOf(Window);
-    if (index >= 0) FTabs->setTabText(index, Title);
+    if (index >= 0) FTabs->setTabText(index, Literal(Title));
   });
   connect(Window, &QWidget::windowIconChanged, this, [this, Window](const QIcon& Icon) {
     const int index = IndexOf(Window);

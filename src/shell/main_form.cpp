@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -64,6 +66,8 @@ const TActionInfo Actions[] = {
     {&TMainForm::HelpAbout1, "HelpAbout1", "ヘルプ", "バージョン情報(&A)...", -1, NoShortcut,
      "バージョン情報|プログラム情報，バージョン番号，著作権の表示"},
 };
+
+const QString FrameCaption = QStringLiteral("Corvane");
 
 // The image ToolButton3 shows, although its action has none.
 constexpr int AboutButtonImage = 10;
@@ -146,7 +150,7 @@ std::vector<QRect> MdiTileRects(int Count, const QRect& Client, bool Horizontal)
 }
 
 TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
-  setWindowTitle(QStringLiteral("Corvane"));
+  setWindowTitle(FrameCaption);
   setWindowIcon(ProgramIcon());
   resize(636, 576);
 
@@ -154,6 +158,16 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
   MdiArea->setViewMode(QMdiArea::SubWindowView);
   // The application-workspace colour of the system.
   MdiArea->setBackground(palette().brush(QPalette::Dark));
+  // A maximised document window draws no title bar of its own: its tab carries the caption,
+  // the close box and the system menu. Restored and tiled windows keep their frames.
+  setAttribute(Qt::WA_CanHostQMdiSubWindowTitleBar);
+  // The area would move the window's buttons into a menu bar of the frame, which has none: the
+  // bar it makes for them stays hidden.
+  menuBar()->hide();
+  // The area then puts the window's caption into the frame's; the frame keeps its own.
+  connect(this, &QWidget::windowTitleChanged, this, [this](const QString& Title) {
+    if (Title != FrameCaption) setWindowTitle(FrameCaption);
+  });
   FormTabsBar1 = new TFormTabsBar(MdiArea, this);
   auto* client = new QWidget(this);
   auto* layout = new QVBoxLayout(client);
@@ -343,25 +357,34 @@ void TMainForm::FileNew1Execute() {
   OpenChildWindow(QStringLiteral("NONAME%1").arg(MDIChildCount() + 1));
 }
 
-// Made when first shown, as the system dialog behind the original's component: its file-system
-// model starts threads of its own.
-QFileDialog* TMainForm::OpenDialog() {
-  if (FOpenDialog == nullptr) {
-    FOpenDialog = new QFileDialog(this, QStringLiteral("開く"));
-    // Qt's own dialog: a desktop's native one would record the file as recently used.
-    FOpenDialog->setOption(QFileDialog::DontUseNativeDialog);
-    FOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    FOpenDialog->setFileMode(QFileDialog::ExistingFiles);
-    FOpenDialog->setNameFilter(QStringLiteral("PDF files (*.pdf)"));
-    FOpenDialog->setDefaultSuffix(QStringLiteral("PDF"));
-    FOpenDialog->setSizeGripEnabled(true);
-  }
-  return FOpenDialog;
+// One for each Open: a dialog kept for reuse keeps its file-name completion list, which can
+// stay on the screen over the document after the dialog has gone and take the keyboard.
+std::unique_ptr<QFileDialog> TMainForm::OpenDialog() {
+  auto dialog = std::make_unique<QFileDialog>(this, QStringLiteral("開く"));
+  // Qt's own dialog: a desktop's native one would record the file as recently used.
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setFileMode(QFileDialog::ExistingFiles);
+  // The display text alone; the pattern still filters.
+  dialog->setOption(QFileDialog::HideNameFilterDetails);
+  dialog->setNameFilter(QStringLiteral("PDF files (*.pdf)"));
+  dialog->setDefaultSuffix(QStringLiteral("PDF"));
+  dialog->setSizeGripEnabled(true);
+  // The folder of the last Open, kept in memory only, as one kept dialog would.
+  if (!FOpenFolder.isEmpty()) dialog->setDirectory(FOpenFolder);
+  return dialog;
 }
 
 void TMainForm::FileOpen1Execute() {
-  if (OpenDialog()->exec() == QDialog::Accepted)
-    for (const QString& path : OpenDialog()->selectedFiles()) OpenChildWindow(path);
+  QStringList chosen;
+  {
+    const std::unique_ptr<QFileDialog> dialog = OpenDialog();
+    if (dialog->exec() == QDialog::Accepted) chosen = dialog->selectedFiles();
+    FOpenFolder = chosen.isEmpty() ? dialog->directory().absolutePath()
+                                   : QFileInfo(chosen.front()).absolutePath();
+  }
+  // The dialog and its lists are gone before the first document window shows.
+  for (const QString& path : chosen) OpenChildWindow(path);
   TileChildren();
 }
 

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <memory>
 #include <vector>
 
 #include "shell/drop_file_target.h"
@@ -50,7 +51,8 @@ class TMainForm : public QMainWindow {
   void DropFileTarget1Drop(const QStringList& Files);
 
   void SetAboutBox(TAboutBox1* AboutBox) { FAboutBox = AboutBox; }
-  QFileDialog* OpenDialog();
+  // A new Open dialog, set up as the frame's component.
+  std::unique_ptr<QFileDialog> OpenDialog();
   QList<TMDIChild*> MDIChildren() const;
   int MDIChildCount() const { return static_cast<int>(MDIChildren().size()); }
   TMDIChild* ActiveMDIChild() const;
@@ -102,7 +104,7 @@ class TMainForm : public QMainWindow {
   QWidget* FocusedEdit() const;
 
   TAboutBox1* FAboutBox = nullptr;
-  QFileDialog* FOpenDialog = nullptr;
+  QString FOpenFolder;
   bool FTileHorizontal = true;
   QTimer FUpdateTimer;
   QMetaObject::Connection FEditWatch;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPalette>
+#include <cstring>
 
 #include "control/pdf_control.h"
 #include "core/document.h"
@@ -24,20 +25,30 @@ EFOpenError::EFOpenError(const QString& FileName, const QString& SystemText)
                        QDir::cleanPath(QFileInfo(FileName).absoluteFilePath()).toUtf8().constData(),
                        SystemText.toUtf8().constData())) {}
 
+namespace {
+
+// The system's own text for an error code. Qt's would come from its translation, which the
+// program loads for the toolkit's texts.
+QString SystemErrorText(int Code) {
+  return QString::fromLocal8Bit(std::strerror(Code));
+}
+
+}  // namespace
+
 void LoadFileIntoStream(TMemoryStream& Stream, const QString& FileName) {
   // Opened without waiting (a named pipe would wait for a writer) and read only if it is a
   // regular file: a pipe or a device has no size to read and may never end.
   const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) throw EFOpenError(FileName, qt_error_string(errno));
+  if (fd < 0) throw EFOpenError(FileName, SystemErrorText(errno));
   QFile file;
   if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     ::close(fd);
     throw EFOpenError(FileName, file.errorString());
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0) throw EFOpenError(FileName, qt_error_string(errno));
+  if (::fstat(fd, &info) != 0) throw EFOpenError(FileName, SystemErrorText(errno));
   if (!S_ISREG(info.st_mode))
-    throw EFOpenError(FileName, qt_error_string(S_ISDIR(info.st_mode) ? EISDIR : EOPNOTSUPP));
+    throw EFOpenError(FileName, SystemErrorText(S_ISDIR(info.st_mode) ? EISDIR : EOPNOTSUPP));
   const qint64 size = file.size();
   Stream.SetSize(size);
   if (size > 0 && file.read(reinterpret_cast<char*>(Stream.Memory()), size) != size)

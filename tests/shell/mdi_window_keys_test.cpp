@@ -17,24 +17,14 @@
 
 namespace {
 
-class MdiWindowKeysTest : public testing::Test {
+class MdiWindowKeysTest : public TFrameTest {
  protected:
   void SetUp() override {
-    App();
-    form = std::make_unique<TMainForm>();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    TFrameTest::SetUp();
     for (const char* name : {"a.pdf", "b.pdf", "c.pdf"})
       form->OpenChildWindow(folder.CopyFixture("forms.pdf", QString::fromLatin1(name)));
     ASSERT_EQ(form->MDIChildCount(), 3);
     Pump(50);
-  }
-
-  void TearDown() override {
-    form.reset();
-    EXPECT_TRUE(TMyThread::WaitForAll(5000)) << "a watcher did not end";
-    Pump(10);
   }
 
   TMDIChild* Child(int Index) const { return form->MDIChildren().at(Index); }
@@ -51,9 +41,6 @@ class MdiWindowKeysTest : public testing::Test {
     }
     return view;
   }
-
-  TTestFolder folder;
-  std::unique_ptr<TMainForm> form;
 };
 
 struct TCycleCase {
