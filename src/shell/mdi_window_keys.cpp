@@ -51,7 +51,8 @@ TMdiWindowKeys::TMdiWindowKeys(QMdiArea* Area, QWidget* Frame)
 }
 
 bool TMdiWindowKeys::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == FArea->viewport() && Event->type() == QEvent::ChildAdded)
+  // The type first: the viewport's last events come while the area is half destroyed.
+  if (Event->type() == QEvent::ChildAdded && Watched == FArea->viewport())
     if (auto* window = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(Event)->child()))
       TakeCloseKey(window);
   return QObject::eventFilter(Watched, Event);
