@@ -68,6 +68,7 @@ class TApplicationAdaptor : public QDBusAbstractAdaptor {
 };
 
 TApplicationService::TApplicationService(const QDBusConnection& Bus) : FBus(Bus) {
+  // Qt's adaptors belong to the object they serve, which deletes them.
   new TApplicationAdaptor(this);
 }
 
