@@ -34,8 +34,9 @@ def category(func, source, module):
         return "pdfium"
     if "compiler-rt" in source or RUNTIME_FUNCS.match(func):
         return "runtime"
+    # Qt is not instrumented either; a fault inside it is judged by the code that called it.
     if base.startswith(("libc.so", "libc-", "libm.so", "libstdc++", "libgcc", "ld-linux",
-                        "libpthread")):
+                        "libpthread", "libQt")):
         return "system"
     return "ours"
 

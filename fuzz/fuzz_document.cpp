@@ -19,8 +19,9 @@ using namespace corvane;
 
 namespace {
 
-// Bounds that keep one input well under a second.
-constexpr int kMaxPages = 8;
+// Bounds that keep one input well under a second. Pages after the first few take the same
+// paths again, so only the first few are gone through.
+constexpr int kMaxPages = 4;
 constexpr int kMaxAnnotations = 32;
 constexpr int kMaxWebLinks = 16;
 constexpr int kMaxFinds = 16;
@@ -190,7 +191,11 @@ void ReadAnnotations(TPdfPage& Page) {
   });
 }
 
-void Render(TPdfPage& Page) {
+// How a page is drawn: each drawing costs more than everything else a page gets, so each
+// way is used once per page rather than every time.
+enum TRenderWay { rwScreen, rwTurned, rwPrinting };
+
+void Render(TPdfPage& Page, TRenderWay Way) {
   // The page's aspect kept, its longer side kRenderSize pixels.
   double w = Page.Width();
   double h = Page.Height();
@@ -200,10 +205,18 @@ void Render(TPdfPage& Page) {
   const int dh = static_cast<int>(h * scale) > 0 ? static_cast<int>(h * scale) : 1;
   std::vector<uint32_t> pixels(static_cast<size_t>(kRenderSize) * kRenderSize);
   const TPdfPixelTarget target{pixels.data(), kRenderSize, kRenderSize, kRenderSize * 4};
-  Page.Draw(target, 0, 0, dw, dh, prNormal, {proAnnotations}, 0xFFFFFF);
-  Page.Draw(target, -4, -4, dw + 8, dh + 8, pr90Clockwise, {proAnnotations, proLCDOptimized},
-            0x00FF00);
-  Page.Draw(target, 0, 0, dw, dh, prNormal, {proAnnotations, proPrinting}, 0xFFFFFF);
+  switch (Way) {
+    case rwScreen:
+      Page.Draw(target, 0, 0, dw, dh, prNormal, {proAnnotations}, 0xFFFFFF);
+      break;
+    case rwTurned:
+      Page.Draw(target, -4, -4, dw + 8, dh + 8, pr90Clockwise, {proAnnotations, proLCDOptimized},
+                0x00FF00);
+      break;
+    case rwPrinting:
+      Page.Draw(target, 0, 0, dw, dh, prNormal, {proAnnotations, proPrinting}, 0xFFFFFF);
+      break;
+  }
   g_sink = g_sink + pixels[pixels.size() / 2];
 
   const TPoint device = Page.PageToDevice(0, 0, dw, dh, w / 2, h / 2, pr180);
@@ -264,16 +277,18 @@ void ExercisePage(TPdfDocument& Document, int Index) {
   Guarded([&] { ReadText(page); });
   Guarded([&] { ReadWebLinks(page); });
   Guarded([&] { ReadAnnotations(page); });
-  Guarded([&] { Render(page); });
+  Guarded([&] { Render(page, rwScreen); });
   Guarded([&] { ChangeAnnotations(page); });
   Guarded([&] { ReadAnnotations(page); });
+  // Printing flattens the changed fields into the page.
+  Guarded([&] { Render(page, rwPrinting); });
   // Closing drops every handle; the next use must open the page again from scratch.
   page.Close();
   Guarded([&] {
     Consume(static_cast<double>(page.GetCharCount()));
     Consume(static_cast<double>(page.Annotations().Count()));
     page.SetRotation(pr90Clockwise);
-    Render(page);
+    Render(page, rwTurned);
   });
 }
 
@@ -313,7 +328,7 @@ void Exercise(TPdfDocument& Document, int& Current) {
       Document.DeletePage(0);
       TPdfPage& next = Document.GetPage(0);
       Consume(static_cast<double>(next.GetCharCount()));
-      Render(next);
+      Render(next, rwScreen);
     });
   }
 }
@@ -349,11 +364,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Guarded([&] { document.LoadFromBytes(bytes); });
     if (document.Active()) {
       Exercise(document, current);
-      // A second load into the same object must release everything of the first.
+      // A second load into the same object must release everything of the first. Its pages
+      // are those already gone through, unless there are more than that.
       Guarded([&] { document.LoadFromBytes(bytes, 0, static_cast<int64_t>(Size)); });
       if (document.Active() && document.PageCount() > 0) {
         current = document.PageCount() - 1;
-        Guarded([&] { ExercisePage(document, current); });
+        if (current >= kMaxPages) {
+          Guarded([&] { ExercisePage(document, current); });
+        } else {
+          Guarded([&] { Consume(static_cast<double>(document.GetPage(current).GetCharCount())); });
+        }
       }
     }
   } catch (const std::exception&) {

@@ -87,6 +87,13 @@ CASES = [
         frame(3, "CPDF_Parser::ParseIndirectObject()", "cpdf_parser.cpp", PDFIUM),
         pdfium(4, "FPDF_LoadPage"),
         ours(5, "corvane::TPdfDocument::GetPage(int)")] + TAIL),
+    ("crash inside Qt, called by the page view", "ours", [
+        "==1==ERROR: AddressSanitizer: SEGV on unknown address 0x000000000008 (pc 0x1)",
+        frame(0, "QImage::bits()", "<null>", "/usr/lib/x86_64-linux-gnu/libQt6Gui.so.6"),
+        frame(1, "corvane::TPdfControl::DrawPageContent(QImage&, int, int, corvane::TPdfPage&)",
+              "/r/src/control/pdf_control.cpp", "/b/fuzz_view"),
+        frame(2, "QWidget::event(QEvent*)", "<null>", "/usr/lib/x86_64-linux-gnu/libQt6Widgets.so.6"),
+        ours(3, "LLVMFuzzerTestOneInput")] + TAIL),
     ("memory limit without a stack", "unknown", [
         "==1== ERROR: libFuzzer: out-of-memory (used: 2600Mb; exceeds: 2560Mb)"]),
     ("clean run", "none", ["Executed x in 3 ms"]),

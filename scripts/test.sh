@@ -16,9 +16,10 @@ run_suite() {
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-# A minute of fuzzing over the document model: a fault in our code fails the run; a crash
-# wholly inside PDFium is reported and its input kept under fuzz/findings/.
-scripts/fuzz.sh 60
+# A minute of fuzzing, shared by the document model and the page view: a fault in our code
+# fails the run; a crash wholly inside PDFium is reported and its input kept under
+# fuzz/findings/.
+scripts/fuzz.sh 60 document view
 
 # Thread sanitizer over the file watchers and the form timers.
 scripts/tsan.sh
