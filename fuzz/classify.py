@@ -21,6 +21,7 @@ FRAME = re.compile(r"^\s+#(\d+) 0x[0-9a-f]+ (.*?) \|(.*?)\|(.*?)\|\s*$")
 RUNTIME_FUNCS = re.compile(
     r"^(__asan|__interceptor|__sanitizer|__ubsan|__lsan|__tsan|__msan|___interceptor|"
     r"operator new|operator delete|malloc|calloc|realloc|free|posix_memalign|aligned_alloc|"
+    r"\w+InterceptorCommon|"
     r"fuzzer::|__libc_start|_start$|main$)")
 # PDFium entry points that release what a handle refers to.
 RELEASING = re.compile(r"^(FPDF\w*_Close\w*|FPDF\w*Close\w*|FPDF\w*_Destroy\w*|"

@@ -94,6 +94,17 @@ CASES = [
               "/r/src/control/pdf_control.cpp", "/b/fuzz_view"),
         frame(2, "QWidget::event(QEvent*)", "<null>", "/usr/lib/x86_64-linux-gnu/libQt6Widgets.so.6"),
         ours(3, "LLVMFuzzerTestOneInput")] + TAIL),
+    ("hang inside PDFium, stopped in a comparison the fuzzer watches", "pdfium", [
+        "==1== ERROR: libFuzzer: timeout after 11 seconds",
+        frame(0, "__sanitizer_print_stack_trace", "/llvm/compiler-rt/lib/asan/asan_stack.cpp", BIN),
+        frame(1, "fuzzer::TracePC::AddValueForMemcmp(void*, void const*, void const*)", "<null>",
+              BIN),
+        frame(2, "MemcmpInterceptorCommon(void*, int (*)(void const*, void const*, unsigned long))",
+              "<null>", BIN),
+        frame(3, "__interceptor_memcmp", "<null>", BIN),
+        frame(4, "CPDF_Dictionary::KeyExist() const", "cpdf_dictionary.cpp", PDFIUM),
+        pdfium(5, "FPDF_ImportPages"),
+        ours(6, "corvane::TPdfDocument::ImportPages()")] + TAIL),
     ("memory limit without a stack", "unknown", [
         "==1== ERROR: libFuzzer: out-of-memory (used: 2600Mb; exceeds: 2560Mb)"]),
     ("clean run", "none", ["Executed x in 3 ms"]),
