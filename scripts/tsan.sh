@@ -23,7 +23,7 @@ run() {
   echo "tsan: $binary --gtest_filter=$filter"
   (cd "$build" && "$build/bin/$binary" --gtest_filter="$filter" --gtest_brief=1)
 }
-run shell_tests 'WalkChangeRecords*:FileWatcherTest.*:WatcherStressTest.*'
+run shell_tests 'WalkChangeRecords*:*FileWatcherTest.*:WatcherStressTest.*'
 run core_tests 'TimerTableTest.*:FormFillTest.PdfiumTimers*'
 run control_tests 'TimerServiceTest.*'
 echo "tsan: no data race reported"

@@ -3,12 +3,14 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -26,6 +28,35 @@ struct TLiveWatchers {
 TLiveWatchers& LiveWatchers() {
   static TLiveWatchers live;
   return live;
+}
+
+int OpenNotify() {
+  return ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+}
+
+TMyThread::TNotifyOpener NotifyOpener = OpenNotify;  // UI thread only
+
+// Without an inotify instance the file is looked at this often.
+constexpr int PollIntervalMs = 500;
+
+// What a name in a folder stands for: a deletion, a rename away or another file renamed onto
+// the name changes it; writing into the file does not.
+struct TFileIdentity {
+  bool Exists = false;
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  bool operator==(const TFileIdentity&) const = default;
+};
+
+TFileIdentity IdentityOf(const std::string& Path) {
+  struct stat info {};
+  if (::lstat(Path.c_str(), &info) != 0) return {};
+  return {true, info.st_dev, info.st_ino};
+}
+
+bool IsFolder(const std::string& Path) {
+  struct stat info {};
+  return ::stat(Path.empty() ? "." : Path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 class TFd {
@@ -131,7 +162,12 @@ void WalkChangeRecords(const char* Buffer, size_t Length, const std::string& fna
   }
 }
 
-TMyThread::TMyThread(QWidget* sender, const QString& aname) : fmdi(sender) {
+void TMyThread::SetNotifyOpener(TNotifyOpener Opener) {
+  NotifyOpener = Opener ? Opener : OpenNotify;
+}
+
+TMyThread::TMyThread(QWidget* sender, const QString& aname)
+    : fmdi(sender), FOpenNotify(NotifyOpener) {
   // Exact byte compare of names: the file system's own encoding, no folding.
   const std::string path = QFile::encodeName(aname).toStdString();
   const size_t slash = path.rfind('/');
@@ -206,24 +242,36 @@ bool TMyThread::WaitForAll(int TimeoutMs) {
 
 void TMyThread::Execute() {
   if (FStopEvent < 0) return;
-  const TFd notify(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
-  if (notify.Get() < 0) return;
   // Name changes plus last-write changes, as the original's filter 0x11. Subfolders need no
   // watch of their own: their names carry a separator and never equal fname.
   constexpr uint32_t filter =
       IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_ONLYDIR;
-  if (::inotify_add_watch(notify.Get(), fdir.c_str(), filter) < 0) return;
-  FWatching.store(true, std::memory_order_release);
+  {
+    const TFd notify(FOpenNotify());
+    if (notify.Get() >= 0) {
+      if (::inotify_add_watch(notify.Get(), fdir.c_str(), filter) >= 0) {
+        WatchChanges(notify.Get());
+        return;
+      }
+      // Out of watches (a limit of the user's, not of this folder): watched the slower way.
+      if (errno != ENOSPC && errno != ENOMEM) return;
+    }
+  }
+  // No instance to be had: a window is never left unwatched for that.
+  WatchByPolling();
+}
 
+void TMyThread::WatchChanges(int Notify) {
+  FWatching.store(true, std::memory_order_release);
   alignas(inotify_event) char buffer[1024];
   while (!Terminated()) {
-    pollfd fds[2] = {{notify.Get(), POLLIN, 0}, {FStopEvent, POLLIN, 0}};
+    pollfd fds[2] = {{Notify, POLLIN, 0}, {FStopEvent, POLLIN, 0}};
     if (::poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       break;
     }
     if (Terminated()) break;
-    const ssize_t n = ::read(notify.Get(), buffer, sizeof buffer);
+    const ssize_t n = ::read(Notify, buffer, sizeof buffer);
     // Nothing read: a wake-up without records, or a batch the kernel dropped on overflow.
     if (n <= 0) continue;
     WalkChangeRecords(
@@ -231,6 +279,26 @@ void TMyThread::Execute() {
         [this] { SynchronizeCloseRequest(); });
   }
   FWatching.store(false, std::memory_order_release);
+}
+
+void TMyThread::WatchByPolling() {
+  // A folder that cannot be watched ends the watcher, as with inotify.
+  if (!IsFolder(fdir)) return;
+  const std::string path = fdir + fname;
+  TFileIdentity seen = IdentityOf(path);
+  FPolling.store(true, std::memory_order_release);
+  FWatching.store(true, std::memory_order_release);
+  while (!Terminated()) {
+    pollfd stop{FStopEvent, POLLIN, 0};
+    if (::poll(&stop, 1, PollIntervalMs) < 0 && errno != EINTR) break;
+    if (Terminated()) break;
+    const TFileIdentity now = IdentityOf(path);
+    if (now == seen) continue;
+    seen = now;
+    SynchronizeCloseRequest();
+  }
+  FWatching.store(false, std::memory_order_release);
+  FPolling.store(false, std::memory_order_release);
 }
 
 void TMyThread::SynchronizeCloseRequest() {

@@ -36,6 +36,14 @@ class TMyThread : public std::enable_shared_from_this<TMyThread> {
   bool Terminated() const { return FTerminated.load(std::memory_order_acquire); }
   // True while the folder is being watched.
   bool Watching() const { return FWatching.load(std::memory_order_acquire); }
+  // True while the file is watched by looking at it from time to time, for want of an inotify
+  // instance (a user may hold 128 in all, every program together).
+  bool Polling() const { return FPolling.load(std::memory_order_acquire); }
+
+  // How watchers created from now on get their inotify instance: a descriptor, or -1 with errno
+  // set. nullptr restores inotify_init1. UI thread only.
+  using TNotifyOpener = int (*)();
+  static void SetNotifyOpener(TNotifyOpener Opener);
 
   const std::string& FileName() const { return fname; }
   const std::string& Folder() const { return fdir; }
@@ -49,6 +57,8 @@ class TMyThread : public std::enable_shared_from_this<TMyThread> {
  private:
   TMyThread(QWidget* sender, const QString& aname);
   void Execute();
+  void WatchChanges(int Notify);
+  void WatchByPolling();
   // Runs CloseRequest on the UI thread and waits until it has run or the watcher is stopped.
   void SynchronizeCloseRequest();
   void CloseRequest();
@@ -60,7 +70,9 @@ class TMyThread : public std::enable_shared_from_this<TMyThread> {
   std::shared_ptr<TUiCallQueue> FUiCalls;  // how the watcher reaches the UI thread
   std::atomic<bool> FTerminated{false};
   std::atomic<bool> FWatching{false};
-  int FStopEvent = -1;  // eventfd written by Terminate
+  std::atomic<bool> FPolling{false};
+  TNotifyOpener FOpenNotify;  // copied at creation, on the UI thread
+  int FStopEvent = -1;        // eventfd written by Terminate
 
   std::mutex FSyncLock;
   std::condition_variable FSyncDone;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QWidget>
+#include <cerrno>
 #include <cstring>
 
 #include "shell/file_watcher.h"
@@ -121,12 +122,22 @@ class TWatchedWindow : public QWidget {
   }
 };
 
-class FileWatcherTest : public testing::Test {
+// With the parameter set, no inotify instance is to be had (as when the user's 128 are all
+// taken): every window must still be watched, the slower way.
+class FileWatcherTest : public testing::TestWithParam<bool> {
  protected:
-  void SetUp() override { App(); }
+  static int RefuseInstance() {
+    errno = EMFILE;
+    return -1;
+  }
+  void SetUp() override {
+    App();
+    if (GetParam()) TMyThread::SetNotifyOpener(RefuseInstance);
+  }
   void TearDown() override {
     for (QPointer<TWatchedWindow>& window : FWindows) delete window.data();
     EXPECT_TRUE(TMyThread::WaitForAll(5000)) << "a watcher did not end";
+    TMyThread::SetNotifyOpener(nullptr);
     Pump(20);
   }
 
@@ -137,6 +148,9 @@ class FileWatcherTest : public testing::Test {
       auto watcher = FWindows.back()->thread.lock();
       return !watcher || watcher->Watching();
     }));
+    if (auto watcher = FWindows.back()->thread.lock()) {
+      EXPECT_EQ(watcher->Polling(), GetParam());
+    }
     return FWindows.back();
   }
 
@@ -154,21 +168,21 @@ class FileWatcherTest : public testing::Test {
   std::vector<QPointer<TWatchedWindow>> FWindows;
 };
 
-TEST_F(FileWatcherTest, DeletingTheFileClosesItsWindow) {
+TEST_P(FileWatcherTest, DeletingTheFileClosesItsWindow) {
   const QString path = folder.Write(QStringLiteral("doc.pdf"), "x");
   auto window = Watch(path);
   ASSERT_TRUE(QFile::remove(path));
   EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
 }
 
-TEST_F(FileWatcherTest, RenamingTheFileAwayClosesItsWindow) {
+TEST_P(FileWatcherTest, RenamingTheFileAwayClosesItsWindow) {
   const QString path = folder.Write(QStringLiteral("doc.pdf"), "x");
   auto window = Watch(path);
   ASSERT_TRUE(QFile::rename(path, folder.Path(QStringLiteral("moved.pdf"))));
   EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
 }
 
-TEST_F(FileWatcherTest, RenamingAnotherFileOntoItClosesItsWindow) {
+TEST_P(FileWatcherTest, RenamingAnotherFileOntoItClosesItsWindow) {
   const QString path = folder.Write(QStringLiteral("doc.pdf"), "x");
   const QString other = folder.Write(QStringLiteral("other.pdf"), "y");
   auto window = Watch(path);
@@ -177,14 +191,14 @@ TEST_F(FileWatcherTest, RenamingAnotherFileOntoItClosesItsWindow) {
   EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
 }
 
-TEST_F(FileWatcherTest, ACaseOnlyRenameClosesItsWindow) {
+TEST_P(FileWatcherTest, ACaseOnlyRenameClosesItsWindow) {
   const QString path = folder.Write(QStringLiteral("doc.pdf"), "x");
   auto window = Watch(path);
   ASSERT_TRUE(QFile::rename(path, folder.Path(QStringLiteral("DOC.pdf"))));
   EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
 }
 
-TEST_F(FileWatcherTest, ChangesThatLeaveTheFileInPlaceDoNotClose) {
+TEST_P(FileWatcherTest, ChangesThatLeaveTheFileInPlaceDoNotClose) {
   const QString path = folder.Write(QStringLiteral("doc.pdf"), "x");
   ASSERT_TRUE(QDir(folder.Root()).mkdir(QStringLiteral("sub")));
   const QString nested = folder.Write(QStringLiteral("sub/doc.pdf"), "z");
@@ -206,7 +220,7 @@ TEST_F(FileWatcherTest, ChangesThatLeaveTheFileInPlaceDoNotClose) {
   EXPECT_EQ(window->CloseCount, 0);
 }
 
-TEST_F(FileWatcherTest, TwoWindowsInOneFolderCloseIndependently) {
+TEST_P(FileWatcherTest, TwoWindowsInOneFolderCloseIndependently) {
   const QString first = folder.Write(QStringLiteral("first.pdf"), "1");
   const QString second = folder.Write(QStringLiteral("second.pdf"), "2");
   auto one = Watch(first);
@@ -217,7 +231,7 @@ TEST_F(FileWatcherTest, TwoWindowsInOneFolderCloseIndependently) {
   EXPECT_FALSE(two.isNull());
 }
 
-TEST_F(FileWatcherTest, TwoWindowsOnOneFileBothClose) {
+TEST_P(FileWatcherTest, TwoWindowsOnOneFileBothClose) {
   const QString path = folder.Write(QStringLiteral("doc.pdf"), "x");
   auto one = Watch(path);
   auto two = Watch(path);
@@ -225,7 +239,7 @@ TEST_F(FileWatcherTest, TwoWindowsOnOneFileBothClose) {
   EXPECT_TRUE(WaitUntil([&] { return one.isNull() && two.isNull(); }));
 }
 
-TEST_F(FileWatcherTest, ClosingTheWindowEndsTheWatcherWithoutAnyChange) {
+TEST_P(FileWatcherTest, ClosingTheWindowEndsTheWatcherWithoutAnyChange) {
   const QString path = folder.Write(QStringLiteral("doc.pdf"), "x");
   auto window = Watch(path);
   std::weak_ptr<TMyThread> watcher = window->thread;
@@ -237,7 +251,7 @@ TEST_F(FileWatcherTest, ClosingTheWindowEndsTheWatcherWithoutAnyChange) {
   Pump(100);
 }
 
-TEST_F(FileWatcherTest, AWindowDestroyedWhileItsCloseRequestWaitsIsNotTouched) {
+TEST_P(FileWatcherTest, AWindowDestroyedWhileItsCloseRequestWaitsIsNotTouched) {
   const QString path = folder.Write(QStringLiteral("doc.pdf"), "x");
   auto window = Watch(path);
   ASSERT_TRUE(QFile::remove(path));
@@ -249,7 +263,7 @@ TEST_F(FileWatcherTest, AWindowDestroyedWhileItsCloseRequestWaitsIsNotTouched) {
   Pump(50);  // the queued request runs now and must do nothing
 }
 
-TEST_F(FileWatcherTest, AFolderThatCannotBeWatchedEndsTheWatcherAtOnce) {
+TEST_P(FileWatcherTest, AFolderThatCannotBeWatchedEndsTheWatcherAtOnce) {
   auto window =
       QPointer<TWatchedWindow>(new TWatchedWindow(folder.Path(QStringLiteral("missing/doc.pdf"))));
   FWindows.push_back(window);
@@ -258,7 +272,7 @@ TEST_F(FileWatcherTest, AFolderThatCannotBeWatchedEndsTheWatcherAtOnce) {
   window->close();  // stopping an ended watcher is harmless
 }
 
-TEST_F(FileWatcherTest, SplitsThePathIntoFolderAndName) {
+TEST_P(FileWatcherTest, SplitsThePathIntoFolderAndName) {
   const QString path = folder.Write(QStringLiteral("名前 with space.pdf"), "x");
   auto window = Watch(path);
   auto watcher = window->thread.lock();
@@ -270,5 +284,10 @@ TEST_F(FileWatcherTest, SplitsThePathIntoFolderAndName) {
   ASSERT_TRUE(QFile::remove(path));
   EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Instances, FileWatcherTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& Info) {
+                           return Info.param ? "NoneLeft" : "Inotify";
+                         });
 
 }  // namespace
