@@ -36,20 +36,28 @@ std::vector<uint8_t> IconvConvert(const std::string& To, const std::string& From
                                   const std::vector<uint8_t>& Replacement, bool Utf16In) {
   TIconvHandle cd = OpenIconv(To, From);
   if (!cd) throw Exception(Format("Unknown encoding \"%s\"", (Utf16In ? To : From).c_str()));
+  const auto handle = static_cast<iconv_t>(cd.get());
   std::vector<uint8_t> out(InLen * 2 + 16);
   size_t used = 0;
   auto* inp = const_cast<char*>(reinterpret_cast<const char*>(In));
   size_t inLeft = InLen;
-  for (;;) {
+  // Converts the rest of the input, or with none given writes the sequence that returns an
+  // encoding with shift states (ISO-2022-JP's ESC ( B) to its initial state.
+  auto convert = [&](char** Input, size_t* InputLeft) {
     char* outp = reinterpret_cast<char*>(out.data() + used);
     size_t outLeft = out.size() - used;
-    const size_t r = iconv(static_cast<iconv_t>(cd.get()), inLeft ? &inp : nullptr,
-                           inLeft ? &inLeft : nullptr, &outp, &outLeft);
+    const size_t r = iconv(handle, Input, InputLeft, &outp, &outLeft);
     used = out.size() - outLeft;
-    if (r != static_cast<size_t>(-1)) {
-      if (inLeft == 0) break;
-      continue;
+    return r != static_cast<size_t>(-1);
+  };
+  auto resetShiftState = [&] {
+    while (!convert(nullptr, nullptr)) {
+      if (errno != E2BIG) RaiseOSError(errno);
+      out.resize(out.size() * 2);
     }
+  };
+  while (inLeft > 0) {
+    if (convert(&inp, &inLeft)) continue;
     if (errno == E2BIG) {
       out.resize(out.size() * 2);
     } else if (errno == EILSEQ || errno == EINVAL) {
@@ -62,14 +70,16 @@ std::vector<uint8_t> IconvConvert(const std::string& To, const std::string& From
       }
       inp += step;
       inLeft -= step;
+      // The replacement is written in the initial state, where it means itself.
+      resetShiftState();
       if (out.size() - used < Replacement.size()) out.resize(out.size() * 2 + Replacement.size());
       std::memcpy(out.data() + used, Replacement.data(), Replacement.size());
       used += Replacement.size();
-      iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
     } else {
       RaiseOSError(errno);
     }
   }
+  resetShiftState();
   out.resize(used);
   return out;
 }
@@ -235,11 +245,14 @@ void TPdfAttachment::SetContent(const std::vector<uint8_t>& ABytes, int64_t Inde
   const auto length = static_cast<int64_t>(ABytes.size());
   if (Index < 0 || Index >= length) throw EPdfArgumentOutOfRange("Index", Index);
   // A negative count is outside the array as much as one that runs past its end.
-  if (Count < 0 || Index + Count > length) throw EPdfArgumentOutOfRange("Count", Count);
+  // Index + Count could overflow.
+  if (Count < 0 || Count > length - Index) throw EPdfArgumentOutOfRange("Count", Count);
   SetContent(ABytes.data() + Index, static_cast<uint64_t>(Count));
 }
 
 void TPdfAttachment::LoadFromStream(TStream& Stream) {
+  // A refused call leaves the caller's stream where it was.
+  CheckActive();
   const int64_t position = Stream.Position();
   const int64_t count = Stream.Size() - position;
   if (count <= 0) {

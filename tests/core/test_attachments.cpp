@@ -1,5 +1,8 @@
 // Attachments: listing, reading, every way of writing content, errors, and content that
 // survives saving and reloading.
+#include <iconv.h>
+
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -83,6 +86,8 @@ TEST_F(AttachmentTest, ByteArrayErrorsNameIndexOrCount) {
       {twelve, 12, 0, "Function argument \"Index\" (12) out of range"},
       {twelve, -1, 1, "Function argument \"Index\" (-1) out of range"},
       {twelve, 0, -1, "Function argument \"Count\" (-1) out of range"},
+      // Index + Count would overflow.
+      {twelve, 1, INT64_MAX, "Function argument \"Count\" (9223372036854775807) out of range"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MessageOf<EPdfArgumentOutOfRange>([&] { a.SetContent(c.Array, c.Index, c.Count); }),
@@ -247,6 +252,52 @@ TEST_F(AttachmentTest, ReadsIntoStreamsFilesAndStringsWithEncodings) {
   EXPECT_THROW(TEncoding::GetEncoding("NO-SUCH-ENCODING"), Exception);
 }
 
+// The system's converter, from UTF-8, ending in the encoding's initial shift state.
+std::vector<uint8_t> SystemConversion(const char* Encoding, const std::string& Utf8) {
+  iconv_t cd = iconv_open(Encoding, "UTF-8");
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  std::vector<uint8_t> out(Utf8.size() * 4 + 16);
+  auto* in = const_cast<char*>(Utf8.data());
+  size_t inLeft = Utf8.size();
+  auto* outp = reinterpret_cast<char*>(out.data());
+  size_t outLeft = out.size();
+  EXPECT_NE(iconv(cd, &in, &inLeft, &outp, &outLeft), static_cast<size_t>(-1));
+  EXPECT_NE(iconv(cd, nullptr, nullptr, &outp, &outLeft), static_cast<size_t>(-1));
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+TEST_F(AttachmentTest, ShiftStateEncodingsEndInTheirInitialState) {
+  TPdfAttachment a = Load("attachments.pdf").Attachments().Add(u"jis.txt");
+  const TEncoding jis = TEncoding::GetEncoding("ISO-2022-JP");
+  const struct {
+    std::u16string Text;
+    std::vector<uint8_t> Expected;
+  } cases[] = {
+      {u"日本", SystemConversion("ISO-2022-JP", "日本")},
+      {u"a日本b", SystemConversion("ISO-2022-JP", "a日本b")},
+      {u"ab", SystemConversion("ISO-2022-JP", "ab")},
+      // A character the encoding lacks becomes '?', written in the initial state.
+      {u"日€本",
+       [] {
+         std::vector<uint8_t> bytes = SystemConversion("ISO-2022-JP", "日");
+         bytes.push_back('?');
+         const std::vector<uint8_t> rest = SystemConversion("ISO-2022-JP", "本");
+         bytes.insert(bytes.end(), rest.begin(), rest.end());
+         return bytes;
+       }()},
+  };
+  ASSERT_EQ(cases[0].Expected,
+            (std::vector<uint8_t>{0x1B, 0x24, 0x42, 0x46, 0x7C, 0x4B, 0x5C, 0x1B, 0x28, 0x42}));
+  for (const auto& c : cases) {
+    a.SetContent(c.Text, &jis);
+    EXPECT_EQ(a.GetContentAsBytes(), c.Expected);
+  }
+  a.SetContent(u"日本", &jis);
+  EXPECT_EQ(a.GetContentAsString(&jis), u"日本");
+}
+
 TEST_F(AttachmentTest, DeleteAndAdd) {
   TPdfDocument& doc = Load("attachments.pdf");
   TPdfAttachmentList& list = doc.Attachments();
@@ -268,6 +319,8 @@ TEST_F(AttachmentTest, DeleteAndAdd) {
 TEST_F(AttachmentTest, AClosedDocumentRaisesEverywhere) {
   TTempDir dir;
   const std::string keep = dir.Write("keep.txt", "precious");
+  TFileStream input(dir.Write("in.bin", "skip:kept"), fmOpenRead);
+  input.SetPosition(5);
   TPdfDocument& doc = Load("attachments.pdf");
   TPdfAttachment hello = doc.Attachments()[1];
   doc.Close();
@@ -283,6 +336,7 @@ TEST_F(AttachmentTest, AClosedDocumentRaisesEverywhere) {
       [&] { hello.HasKey("Size"); },
       [&] { hello.GetValueType("Size"); },
       [&] { hello.SetContent(std::string("x")); },
+      [&] { hello.LoadFromStream(input); },
       [&] { hello.GetContentAsBytes(); },
       [&] { hello.SaveToFile(keep); },
   };
@@ -291,6 +345,8 @@ TEST_F(AttachmentTest, AClosedDocumentRaisesEverywhere) {
   }
   std::ifstream in(keep);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+  // Nothing was read from the caller's stream.
+  EXPECT_EQ(input.Position(), 5);
 }
 
 }  // namespace
