@@ -87,6 +87,23 @@ void RaiseLastPdfError() {
   throw EPdfException(PdfErrorMessage(pdfium::FPDF_GetLastError()));
 }
 
+namespace {
+
+// FPDF_LoadPage, raising the PDFium error when it fails. PDFium sets no code for a page it
+// cannot load, and the code it holds is that of the last failed document load, of any
+// document: unless the call changed it, the failure is reported as code 6, never as
+// "No error" or another file's fault.
+FPDF_PAGE LoadPageOrRaise(FPDF_DOCUMENT Document, int Index) {
+  const unsigned long before = pdfium::FPDF_GetLastError();
+  FPDF_PAGE page = pdfium::FPDF_LoadPage(Document, Index);
+  if (page) return page;
+  unsigned long code = pdfium::FPDF_GetLastError();
+  if (code == before || code == FPDF_ERR_SUCCESS) code = FPDF_ERR_PAGE;
+  throw EPdfException(PdfErrorMessage(code));
+}
+
+}  // namespace
+
 TPdfDocument* CurrentlyLoadingDocument() {
   return tLoadingDocument;
 }
@@ -106,11 +123,26 @@ TPdfDocument::TPdfDocument() : FAttachments(std::make_unique<TPdfAttachmentList>
 }
 
 TPdfDocument::~TPdfDocument() {
-  Close();
+  {
+    TDropCallbackErrors drop;
+    CloseDocument();
+  }
   FAttachments.reset();
 }
 
 void TPdfDocument::Close() {
+  CloseDocument();
+  // Closing pages and ending the form environment notify the handlers; an error of theirs
+  // comes out once the document is closed.
+  RethrowPendingCallbackError();
+}
+
+void TPdfDocument::AbandonLoad() {
+  TDropCallbackErrors drop;
+  CloseDocument();
+}
+
+void TPdfDocument::CloseDocument() {
   struct TClosingFlag {
     bool& Flag;
     explicit TClosingFlag(bool& AFlag) : Flag(AFlag) { Flag = true; }
@@ -183,7 +215,7 @@ void TPdfDocument::LoadFromStream(TStream& Stream, const std::string& Password) 
     Stream.ReadBuffer(FBuffer, static_cast<size_t>(size));
     LoadFromMemoryBlock(FBuffer, size, Password);
   } catch (...) {
-    Close();
+    AbandonLoad();
     throw;
   }
 }
@@ -204,7 +236,7 @@ void TPdfDocument::LoadFromBytes(std::shared_ptr<const std::vector<uint8_t>> Byt
   try {
     LoadFromMemoryBlock(FBytes->data() + Index, Count, Password);
   } catch (...) {
-    Close();
+    AbandonLoad();
     throw;
   }
 }
@@ -215,7 +247,7 @@ void TPdfDocument::LoadFromActiveBuffer(const void* Buffer, int64_t Size,
   try {
     LoadFromMemoryBlock(Buffer, Size, Password);
   } catch (...) {
-    Close();
+    AbandonLoad();
     throw;
   }
 }
@@ -256,7 +288,7 @@ void TPdfDocument::LoadFromCustom(TPdfDocumentCustomReadProc ReadFunc, uint32_t 
     FCustomLoadData->FileAccess.m_Param = this;
     LoadCustomRecord(Password);
   } catch (...) {
-    Close();
+    AbandonLoad();
     throw;
   }
 }
@@ -348,7 +380,7 @@ void TPdfDocument::LoadFromFile(const std::string& FileName, const std::string& 
     }
     FFileName = FileName;
   } catch (...) {
-    Close();
+    AbandonLoad();
     throw;
   }
 }
@@ -359,8 +391,7 @@ void TPdfDocument::LoadFromFile(const std::string& FileName, const std::string& 
 TPdfPage& TPdfDocument::GetPage(int Index) {
   if (Index < 0 || Index >= PageCount()) throw EListError(Index);
   if (!FPages[Index]) {
-    FPDF_PAGE handle = pdfium::FPDF_LoadPage(FDocument, Index);
-    if (!handle) RaiseLastPdfError();
+    FPDF_PAGE handle = LoadPageOrRaise(FDocument, Index);
     auto page = std::make_unique<TPdfPage>(*this, handle);
     FPages[Index] = std::move(page);
   }
@@ -387,9 +418,7 @@ FPDF_PAGE TPdfDocument::ReloadPageHandle(TPdfPage& Page) {
   auto it = std::find_if(FPages.begin(), FPages.end(),
                          [&Page](const std::unique_ptr<TPdfPage>& p) { return p.get() == &Page; });
   const int index = it == FPages.end() ? -1 : static_cast<int>(it - FPages.begin());
-  FPDF_PAGE handle = pdfium::FPDF_LoadPage(FDocument, index);
-  if (!handle) RaiseLastPdfError();
-  return handle;
+  return LoadPageOrRaise(FDocument, index);
 }
 
 TPdfPage* TPdfDocument::FindLoadedPage(FPDF_PAGE PageHandle) const {

@@ -116,6 +116,8 @@ class TPdfDocument {
   // ReadFunc is called on demand until Close.
   void LoadFromCustom(TPdfDocumentCustomReadProc ReadFunc, uint32_t Size, void* Param,
                       const std::string& Password = {});
+  // An event handler's error raised while pages close and the form environment ends comes
+  // out after the close.
   void Close();
 
   // --- Pages and facts.
@@ -207,6 +209,11 @@ class TPdfDocument {
   friend struct TPdfFormFillHandler;
   friend void ::UnsupportedFeatureHandler(UNSUPPORT_INFO*, int);
 
+  // Close without raising what the form callbacks kept.
+  void CloseDocument();
+  // The clean-up of a failed load: closes, and drops what the callbacks keep meanwhile, as
+  // the load's own error is on its way.
+  void AbandonLoad();
   void LoadFromMemoryBlock(const void* Data, int64_t Size, const std::string& Password);
   void LoadCustomRecord(const std::string& Password);
   static int CustomGetBlock(void* Param, unsigned long Position, unsigned char* Buffer,

@@ -75,6 +75,7 @@ void TPdfDocument::DeletePage(int Index) {
   FPages.erase(FPages.begin() + Index);
   page.reset();
   pdfium::FPDFPage_Delete(FDocument, Index);
+  RethrowPendingCallbackError();
 }
 
 bool TPdfDocument::ImportPagesInternal(TPdfDocument* Source, const int* PageIndices,

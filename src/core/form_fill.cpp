@@ -173,6 +173,13 @@ void RethrowPendingCallbackError() {
   }
 }
 
+TDropCallbackErrors::TDropCallbackErrors()
+    : FEarlier(std::exchange(tPendingCallbackError, nullptr)) {}
+
+TDropCallbackErrors::~TDropCallbackErrors() {
+  tPendingCallbackError = std::move(FEarlier);
+}
+
 // ---------------------------------------------------------------------------
 
 void TPdfFormFillHandler::Init(TPdfDocument& ADocument, IPDF_JSPLATFORM& JsPlatform) {
@@ -273,6 +280,7 @@ void PdfFormTimerTick(unsigned Id) {
   }
   // Outside the lock: the callback may start or stop timers itself.
   if (callback) callback(static_cast<int>(Id));
+  RethrowPendingCallbackError();
 }
 
 std::vector<TPdfTimerEntry> PdfTimerTableSnapshot() {

@@ -2,6 +2,7 @@
 // The host PDFium's interactive-form layer talks to: the callback record of a document,
 // the process-wide timer table behind the form timers, and the unsupported-feature handler.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -52,7 +53,8 @@ struct TPdfTimerEntry {
 int PdfFormSetTimer(int Elapse, TFPDFTimerCallback Callback);
 // FFI_KillTimer: stops the timer, frees its entries and drops free entries at the end.
 void PdfFormKillTimer(int Id);
-// The timer procedure: runs the callback of Id outside the table's lock.
+// The timer procedure: runs the callback of Id outside the table's lock, then raises what
+// a form callback kept meanwhile, for the UI thread's error box.
 void PdfFormTimerTick(unsigned Id);
 // A copy of the table, for inspection.
 std::vector<TPdfTimerEntry> PdfTimerTableSnapshot();
@@ -60,9 +62,24 @@ std::vector<TPdfTimerEntry> PdfTimerTableSnapshot();
 void ClearPdfTimerTable();
 
 // Exceptions must not unwind through PDFium: a callback that fails (an event handler that
-// raised) keeps the first exception for this thread, and the code that called into PDFium
-// raises it once PDFium has returned. Call after any PDFium call that may call back.
+// raised) keeps the first exception for this thread, and the public call that entered PDFium
+// raises it once PDFium has returned, before it returns itself. Call after any PDFium call
+// that may call back.
 void RethrowPendingCallbackError();
+
+// For destructors and for clean-up while another exception is on its way, neither of which
+// may raise: what callbacks keep during the scope is dropped, and an error kept before the
+// scope is kept again afterwards.
+class TDropCallbackErrors {
+ public:
+  TDropCallbackErrors();
+  ~TDropCallbackErrors();
+  TDropCallbackErrors(const TDropCallbackErrors&) = delete;
+  TDropCallbackErrors& operator=(const TDropCallbackErrors&) = delete;
+
+ private:
+  std::exception_ptr FEarlier;
+};
 
 // ---------------------------------------------------------------------------
 // Unsupported features.

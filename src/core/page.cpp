@@ -62,13 +62,16 @@ TPdfPage::TPdfPage(TPdfDocument& ADocument, FPDF_PAGE APage)
   try {
     AfterOpen();
   } catch (...) {
-    Close();
+    TDropCallbackErrors drop;
+    CloseHandles();
     throw;
   }
 }
 
+// Pages are freed only inside the document's own calls (Close, DeletePage), which raise
+// what the close notifications keep.
 TPdfPage::~TPdfPage() {
-  Close();
+  CloseHandles();
   FDocument->DetachPage(this);
   FAnnotations.reset();
 }
@@ -78,6 +81,13 @@ bool TPdfPage::IsValidForm() const {
 }
 
 void TPdfPage::Close() {
+  CloseHandles();
+  // A field that loses its focus here reports it; a handler's error comes out once the page
+  // is closed.
+  RethrowPendingCallbackError();
+}
+
+void TPdfPage::CloseHandles() {
   FAnnotations->CloseAnnotations();
   if (IsValidForm()) {
     pdfium::FORM_DoPageAAction(FPage, FDocument->FormHandle(), FPDFPAGE_AACTION_CLOSE);
@@ -232,6 +242,8 @@ void TPdfPage::DrawFormToPdfBitmap(TPdfBitmap& APdfBitmap, int X, int Y, int Wid
     }
     pdfium::FPDF_FFLDraw(form, APdfBitmap.Bitmap(), FPage, X, Y, Width, Height, Rotate,
                          GetRenderFlags(Options));
+    // Drawing a focused field reports its selection.
+    RethrowPendingCallbackError();
   } catch (...) {
     if (hideHighlight) FDocument->ApplyFormFieldHighlight();
     throw;

@@ -67,7 +67,8 @@ class TPdfPage {
   TPdfPage& operator=(const TPdfPage&) = delete;
 
   // Releases annotations, form notifications, web links, search, text page and page, in
-  // that order; the next use reopens it.
+  // that order; the next use reopens it. An event handler's error raised during the close
+  // comes out after it.
   void Close();
   bool IsLoaded() const { return FPage != nullptr; }
 
@@ -185,6 +186,8 @@ class TPdfPage {
   friend class TPdfPageWebLinksInfo;
 
   bool IsValidForm() const;
+  // Close without raising what the form callbacks kept.
+  void CloseHandles();
   void Open();
   void AfterOpen();
   void UpdateMetrics();

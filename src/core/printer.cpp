@@ -105,7 +105,14 @@ bool TPdfDocumentPrinter::Print(TPdfDocument* ADocument, int AFromPageIndex, int
         ++printed;
         if (OnPrintStatus) OnPrintStatus(*this, printed, total);
       } catch (...) {
-        if (!wasLoaded) page.Close();
+        if (!wasLoaded) {
+          // The print's own error is on its way; one a handler raises while the page
+          // closes gives way to it.
+          try {
+            page.Close();
+          } catch (...) {
+          }
+        }
         throw;
       }
       if (!wasLoaded) page.Close();

@@ -1,7 +1,7 @@
 #pragma once
 // Shared helpers of the document-model tests: fixture paths and bytes, a tiny PDF writer for
-// documents made at run time, a temporary folder, and a test fixture that loads a named
-// fixture PDF and tears it down in order.
+// documents made at run time, a temporary folder, form timers that tick on demand, and a test
+// fixture that loads a named fixture PDF and tears it down in order.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -9,12 +9,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/document.h"
+#include "core/form_fill.h"
 #include "core/library.h"
 #include "core/page.h"
 #include "pdf_builder.h"
@@ -79,6 +82,48 @@ inline std::string MakeOnePagePdf(const std::string& CatalogExtra = {},
 
 inline std::shared_ptr<const std::vector<uint8_t>> AsBytes(const std::string& Text) {
   return std::make_shared<const std::vector<uint8_t>>(Text.begin(), Text.end());
+}
+
+// Form timers that tick only when a test says so; installed while the object lives.
+class TFakeTimerService : public TPdfTimerService {
+ public:
+  TFakeTimerService() { FPrevious = SetPdfTimerService(this); }
+  ~TFakeTimerService() override { SetPdfTimerService(FPrevious); }
+  TFakeTimerService(const TFakeTimerService&) = delete;
+  TFakeTimerService& operator=(const TFakeTimerService&) = delete;
+
+  unsigned Start(unsigned ElapseMs, std::function<void(unsigned)> Tick) override {
+    if (Refuse) return 0;
+    const unsigned id = ++FLastId;
+    Running[id] = std::move(Tick);
+    Elapse[id] = ElapseMs;
+    return id;
+  }
+  void Stop(unsigned Id) override {
+    Stopped.push_back(Id);
+    Running.erase(Id);
+  }
+  void Fire(unsigned Id) {
+    // A copy: the tick may stop its own timer.
+    auto tick = Running.at(Id);
+    tick(Id);
+  }
+
+  bool Refuse = false;
+  std::map<unsigned, std::function<void(unsigned)>> Running;
+  std::map<unsigned, unsigned> Elapse;
+  std::vector<unsigned> Stopped;
+
+ private:
+  TPdfTimerService* FPrevious;
+  unsigned FLastId = 100;
+};
+
+// A click as a user makes it: the form layer makes a field's handler when the mouse enters it.
+inline void ClickAt(TPdfPage& Page, const TPdfPoint& P) {
+  Page.FormEventMouseMove({}, P.X, P.Y);
+  Page.FormEventLButtonDown({ssLeft}, P.X, P.Y);
+  Page.FormEventLButtonUp({}, P.X, P.Y);
 }
 
 // Loads a named fixture into Doc; TearDown closes the document (pages first, then the form

@@ -401,6 +401,28 @@ TEST_F(CoreTest, PageIndexOutsideTheListRaisesTheListError) {
   EXPECT_THROW(doc.GetPage(0), EListError);
 }
 
+TEST_F(CoreTest, APageThatDoesNotLoadIsNeverReportedAsNoError) {
+  // The page tree counts two pages; the second names an object the file lacks. PDFium
+  // fails the load without setting an error code: it keeps the last one it set.
+  TPdfBuilder b;
+  const int catalog = b.Add("<< /Type /Catalog /Pages 2 0 R >>");
+  const int pages = b.Add("");
+  const int content = b.AddContent("");
+  const int page = b.Add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents " +
+                         std::to_string(content) + " 0 R >>");
+  b.Set(pages, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R 99 0 R] /Count 2 >>");
+  TPdfDocument& doc = NewDoc();
+  doc.LoadFromBytes(AsBytes(b.Build(catalog)));
+  ASSERT_EQ(doc.PageCount(), 2);
+  EXPECT_NO_THROW(doc.GetPage(0));
+  EXPECT_EQ(MessageOf<EPdfException>([&] { doc.GetPage(1); }), "Page does not exist or data error");
+  EXPECT_FALSE(doc.IsPageLoaded(1));
+  // Nor as the fault of another file that failed to load before.
+  TPdfDocument other;
+  EXPECT_THROW(other.LoadFromFile(FixturePath("notpdf.pdf")), EPdfException);
+  EXPECT_EQ(MessageOf<EPdfException>([&] { doc.GetPage(1); }), "Page does not exist or data error");
+}
+
 TEST_F(CoreTest, ReloadingAnotherFileReplacesThePages) {
   TPdfDocument& doc = Load("multipage.pdf");
   doc.GetPage(3);

@@ -26,12 +26,7 @@ class FormEventTest : public CoreTest {
  protected:
   void SetUp() override { FPage = &Load("forms.pdf").GetPage(0); }
 
-  // As a user does it: the form layer makes a field's handler when the mouse enters it.
-  void Click(const TPdfPoint& P) {
-    FPage->FormEventMouseMove({}, P.X, P.Y);
-    FPage->FormEventLButtonDown({ssLeft}, P.X, P.Y);
-    FPage->FormEventLButtonUp({}, P.X, P.Y);
-  }
+  void Click(const TPdfPoint& P) { ClickAt(*FPage, P); }
 
   TPdfPage* FPage = nullptr;
 };

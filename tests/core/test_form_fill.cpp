@@ -7,39 +7,6 @@
 namespace corvane::test {
 namespace {
 
-// Timers that tick only when a test says so.
-class TFakeTimerService : public TPdfTimerService {
- public:
-  TFakeTimerService() { FPrevious = SetPdfTimerService(this); }
-  ~TFakeTimerService() override { SetPdfTimerService(FPrevious); }
-
-  unsigned Start(unsigned ElapseMs, std::function<void(unsigned)> Tick) override {
-    if (Refuse) return 0;
-    const unsigned id = ++FLastId;
-    Running[id] = std::move(Tick);
-    Elapse[id] = ElapseMs;
-    return id;
-  }
-  void Stop(unsigned Id) override {
-    Stopped.push_back(Id);
-    Running.erase(Id);
-  }
-  void Fire(unsigned Id) {
-    // A copy: the tick may stop its own timer.
-    auto tick = Running.at(Id);
-    tick(Id);
-  }
-
-  bool Refuse = false;
-  std::map<unsigned, std::function<void(unsigned)>> Running;
-  std::map<unsigned, unsigned> Elapse;
-  std::vector<unsigned> Stopped;
-
- private:
-  TPdfTimerService* FPrevious;
-  unsigned FLastId = 100;
-};
-
 std::vector<int> gFired;
 void CallbackA(int Id) {
   gFired.push_back(Id);
@@ -266,14 +233,46 @@ const TNamedAction kNamedActions[] = {
 INSTANTIATE_TEST_SUITE_P(FormFill, NamedActionTest, ::testing::ValuesIn(kNamedActions),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Loads print_action.pdf (a named action) and forms.pdf, then focuses the "name" field,
+// lets the caret timer tick, draws the selected text, clicks the Print button and closes:
+// every callback that raises an event is reached, through public calls only.
+void RunEveryFormCallback(TPdfDocument& Doc, TFakeTimerService& Timers) {
+  Doc.LoadFromFile(FixturePath("print_action.pdf"));
+  Doc.LoadFromFile(FixturePath("forms.pdf"));
+  TPdfPage& page = Doc.GetPage(0);
+  ClickAt(page, {kNameX, kNameY});
+  ASSERT_FALSE(Timers.Running.empty());
+  Timers.Fire(Timers.Running.begin()->first);  // the caret
+  page.FormSelectAllText();
+  TPixels pixels(595, 842);
+  page.Draw(pixels.Target(), 0, 0, 595, 842, prNormal, {proAnnotations}, 0xFFFFFF);
+  ClickAt(page, {250, 332});  // the Print button; the field loses its focus
+  Doc.Close();
+}
+
 TEST_F(FormFillTest, UnassignedEventsAreNotRaised) {
-  TPdfDocument& doc = Load("print_action.pdf");  // a named action with no handler
-  Load("forms.pdf");
-  FPDF_PAGE page = doc.GetPage(0).Handle();
-  Click(doc, page, kNameX, kNameY);
-  Click(doc, page, 250, 332);
-  pdfium::FORM_ForceToKillFocus(doc.FormHandle());
-  EXPECT_TRUE(doc.Active());
+  ClearPdfTimerTable();
+  TFakeTimerService timers;
+  // With every event assigned, the run raises each one that PDFium reaches without scripts
+  // (only scripts ask for the current page).
+  TPdfDocument& doc = NewDoc();
+  std::map<std::string, int> raised;
+  doc.OnFormInvalidate = [&](TPdfDocument&, TPdfPage&, const TPdfRect&) { ++raised["invalidate"]; };
+  doc.OnFormOutputSelectedRect = [&](TPdfDocument&, TPdfPage&, const TPdfRect&) {
+    ++raised["selection"];
+  };
+  doc.OnFormFieldFocus = [&](TPdfDocument&, const char16_t*, int, bool) { ++raised["focus"]; };
+  doc.OnExecuteNamedAction = [&](TPdfDocument&, TPdfNamedActionType) { ++raised["action"]; };
+  RunEveryFormCallback(doc, timers);
+  EXPECT_EQ(raised.size(), 4u);
+  for (const auto& [event, count] : raised) EXPECT_GT(count, 0) << event;
+
+  // Unassigned, none is called: calling an empty event would raise, and the public calls
+  // hand a callback's error on.
+  TPdfDocument& bare = NewDoc();
+  EXPECT_NO_THROW(RunEveryFormCallback(bare, timers));
+  EXPECT_FALSE(bare.Active());
+  ClearPdfTimerTable();
 }
 
 TEST_F(FormFillTest, AnEventHandlerThatRaisesFailsTheCallThatTriggeredIt) {
