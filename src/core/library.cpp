@@ -8,21 +8,28 @@ std::string LibraryFolder;
 
 namespace {
 
-std::atomic<bool> g_initialized{false};
+// The load of the library that was initialised here; a library unloaded and loaded again is
+// initialised again.
+std::atomic<unsigned> g_initializedLoad{0};
 std::mutex g_initLock;
 UNSUPPORT_INFO g_unsupportedInfo{1, &UnsupportedFeatureHandler};
+
+bool Initialized() {
+  const unsigned load = pdfium::LoadedLibraryId();
+  return load != 0 && load == g_initializedLoad.load(std::memory_order_acquire);
+}
 
 }  // namespace
 
 void EnsurePdfiumInitialized() {
-  if (g_initialized.load(std::memory_order_acquire)) return;
+  if (Initialized()) return;
   std::lock_guard<std::mutex> lock(g_initLock);
-  if (g_initialized.load(std::memory_order_relaxed)) return;
+  if (Initialized()) return;
   if (!LibraryFileName.empty()) {
     pdfium::LoadPdfiumLibrary(LibraryFileName);
   } else {
     pdfium::LoadPdfiumFromFolder(LibraryFolder);
   }
   pdfium::FSDK_SetUnSpObjProcessHandler(&g_unsupportedInfo);
-  g_initialized.store(true, std::memory_order_release);
+  g_initializedLoad.store(pdfium::LoadedLibraryId(), std::memory_order_release);
 }

@@ -8,8 +8,9 @@
 extern std::string LibraryFileName;
 extern std::string LibraryFolder;
 
-// Loads, binds and initialises PDFium once; a failure leaves it uninitialised, so the next
-// call tries again. Safe to call from any thread.
+// Loads, binds and initialises PDFium once for each load of the library (after
+// pdfium::UnloadPdfiumLibrary the next call loads it again); a failure leaves it
+// uninitialised, so the next call tries again. Safe to call from any thread.
 void EnsurePdfiumInitialized();
 
 // PDFium's report of an unsupported feature; defined with the form-fill environment.

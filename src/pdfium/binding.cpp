@@ -2,6 +2,7 @@
 #include <unistd.h>
 #include <xmmintrin.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -16,6 +17,8 @@ const char* const DefaultLibraryName = "libpdfium.so";
 namespace {
 
 void* g_module = nullptr;
+std::atomic<unsigned> g_loadId{0};
+unsigned g_loadCount = 0;
 
 // Per-signature stubs: each slot keeps its own type, so no call goes through a cast.
 template <typename F>
@@ -174,6 +177,7 @@ void LoadPdfiumLibrary(const std::string& fileName) {
   FPDF_LIBRARY_CONFIG config{};
   config.version = 2;
   FPDF_InitLibraryWithConfig(&config);
+  g_loadId.store(++g_loadCount, std::memory_order_release);
 }
 
 void LoadPdfiumFromFolder(const std::string& folder) {
@@ -192,8 +196,13 @@ bool LibraryIsLoaded() {
   return g_module != nullptr;
 }
 
+unsigned LoadedLibraryId() {
+  return g_loadId.load(std::memory_order_acquire);
+}
+
 void UnloadPdfiumLibrary() {
   if (!g_module) return;
+  g_loadId.store(0, std::memory_order_release);
   FPDF_DestroyLibrary();
   // Sanitizers report frames of an unloaded library without names; keep it mapped there.
 #if !(defined(CORVANE_SANITIZE) || defined(__SANITIZE_ADDRESS__))

@@ -31,6 +31,9 @@ void LoadPdfiumFromFolder(const std::string& folder);
 
 bool IsXfaBuild();
 bool LibraryIsLoaded();
+// Names the library's current load: 0 while it is not loaded, a number not used before after
+// each load. Safe to read from any thread.
+unsigned LoadedLibraryId();
 
 // Destroys and unloads the library; also run at program exit. Every document must be gone.
 void UnloadPdfiumLibrary();

@@ -533,6 +533,17 @@ TEST_F(CoreTest, UnsupportedFeaturesOfTheLoadedDocument) {
   EXPECT_FALSE(doc.UnsupportedFeatures());
 }
 
+TEST_F(CoreTest, ADocumentMadeAfterTheLibraryWasUnloadedLoadsItAgain) {
+  Load("multipage.pdf");
+  Doc.reset();
+  pdfium::UnloadPdfiumLibrary();
+  TPdfDocument& doc = Load("attachments.pdf");
+  EXPECT_TRUE(pdfium::LibraryIsLoaded());
+  EXPECT_EQ(doc.PageCount(), 1);
+  // The new load has the unsupported-feature handler too.
+  EXPECT_TRUE(doc.UnsupportedFeatures());
+}
+
 TEST_F(CoreTest, UnsupportedFeaturesGoToTheDocumentBeingLoaded) {
   // Two documents: the report while one loads must not mark the other.
   TPdfDocument& doc = Load("multipage.pdf");

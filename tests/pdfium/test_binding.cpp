@@ -108,6 +108,25 @@ TEST(Binding, RealLibraryBindsMasksAndStubsTheOptionalRows) {
   EXPECT_TRUE(EverySlotIsStub());
 }
 
+TEST(Binding, EachLoadHasAnIdOfItsOwn) {
+  EXPECT_EQ(pdfium::LoadedLibraryId(), 0u);
+  pdfium::LoadPdfiumFromFolder(CORVANE_BIN_DIR);
+  const unsigned first = pdfium::LoadedLibraryId();
+  EXPECT_NE(first, 0u);
+  pdfium::LoadPdfiumFromFolder(CORVANE_BIN_DIR);  // already loaded: the same load
+  EXPECT_EQ(pdfium::LoadedLibraryId(), first);
+  pdfium::UnloadPdfiumLibrary();
+  EXPECT_EQ(pdfium::LoadedLibraryId(), 0u);
+  pdfium::LoadPdfiumFromFolder(CORVANE_BIN_DIR);
+  EXPECT_NE(pdfium::LoadedLibraryId(), 0u);
+  EXPECT_NE(pdfium::LoadedLibraryId(), first);
+  // Initialised again: the library works.
+  FPDF_DOCUMENT doc = pdfium::FPDF_CreateNewDocument();
+  ASSERT_NE(doc, nullptr);
+  pdfium::FPDF_CloseDocument(doc);
+  pdfium::UnloadPdfiumLibrary();
+}
+
 }  // namespace
 
 namespace {
