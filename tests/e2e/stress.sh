@@ -80,7 +80,7 @@ for round in $(seq 1 "$rounds"); do
       # itself when opened shows the print dialog, which is cancelled.
       sleep 0.5
       printed=
-      if ui_has '^  dialog\tPrint\t'; then
+      if ui_has '^  dialog\t(Print|印刷)\t'; then
         xdotool key Escape
         wait_no_ui '^  dialog\t' 10 "$name: Escape did not close its print dialog"
         printed=", its print dialog cancelled"
