@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -52,6 +53,20 @@ void RowToGrey(const TImageView& Image, int Y, uint8_t* Dest) {
   const size_t step = BytesPerPixel(Image.Layout);
   const int width = Image.Width;
   for (int x = 0; x < width; ++x, src += step) Dest[x] = *src;
+}
+
+// Size bytes of an RGB row with PNG's Paeth prediction (filter type 4) into Dest; Prev is the
+// row above, null for the first.
+void PaethRow(const uint8_t* Row, const uint8_t* Prev, size_t Size, uint8_t* Dest) {
+  for (size_t i = 0; i < Size; ++i) {
+    const int a = i >= 3 ? Row[i - 3] : 0;
+    const int b = Prev ? Prev[i] : 0;
+    const int c = i >= 3 && Prev ? Prev[i - 3] : 0;
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    const int predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+    Dest[i] = static_cast<uint8_t>(Row[i] - predicted);
+  }
 }
 
 // One row as R, G, B into Dest.
@@ -168,7 +183,8 @@ void TImageWriter::EncodePng(const TImageView& Image) {
   ihdr.Finish();
 
   // Every row with filter type 0 (none): on rendered pages, flat areas and sharp edges, the
-  // predicting filters make the files larger, not smaller.
+  // predicting filters make the files larger, not smaller. Colour pages with gradients are the
+  // exception; for them the Paeth-predicted form is tried too and the smaller one kept.
   const size_t rowBytes = 1 + static_cast<size_t>(Image.Width) * (grey ? 1 : 3);
   FRows.Clear();
   for (int y = 0; y < Image.Height; ++y) {
@@ -186,10 +202,28 @@ void TImageWriter::EncodePng(const TImageView& Image) {
   }
   const size_t bound = libdeflate_zlib_compress_bound(FCompressor.get(), FRows.Size());
   FDeflated.Clear();
-  uint8_t* deflated = FDeflated.Extend(bound);
-  const size_t size =
-      libdeflate_zlib_compress(FCompressor.get(), FRows.Data(), FRows.Size(), deflated, bound);
+  uint8_t* plain = FDeflated.Extend(bound);
+  size_t size =
+      libdeflate_zlib_compress(FCompressor.get(), FRows.Data(), FRows.Size(), plain, bound);
+  const uint8_t* deflated = plain;
   if (size == 0) throw Exception("the image could not be compressed");
+  if (!grey) {
+    FPredicted.Clear();
+    for (int y = 0; y < Image.Height; ++y) {
+      const uint8_t* row = FRows.Data() + static_cast<size_t>(y) * rowBytes;
+      uint8_t* dest = FPredicted.Extend(rowBytes);
+      dest[0] = 4;
+      PaethRow(row + 1, y > 0 ? row + 1 - rowBytes : nullptr, rowBytes - 1, dest + 1);
+    }
+    FPredictedDeflated.Clear();
+    uint8_t* other = FPredictedDeflated.Extend(bound);
+    const size_t otherSize = libdeflate_zlib_compress(FCompressor.get(), FPredicted.Data(),
+                                                      FPredicted.Size(), other, bound);
+    if (otherSize != 0 && otherSize < size) {
+      deflated = other;
+      size = otherSize;
+    }
+  }
   // One zlib stream over as many image data chunks as it needs.
   for (size_t done = 0; done < size;) {
     const size_t n = std::min(size - done, kLargestChunk);

@@ -65,6 +65,8 @@ class TImageWriter {
   TByteBuffer FOut;
   TByteBuffer FRows;  // the PNG's filtered rows, before compression
   TByteBuffer FDeflated;
+  TByteBuffer FPredicted;  // colour rows with Paeth prediction, tried as well
+  TByteBuffer FPredictedDeflated;
   std::unique_ptr<libdeflate_compressor, TCompressorFree> FCompressor;
 };
 
