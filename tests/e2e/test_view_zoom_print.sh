@@ -110,8 +110,8 @@ wait_ui '^\s+dialog\t(Print|印刷)\t' 10 "Ctrl+P showed no print dialog"
 click_at_centre "$(extents_of 'text' '(Output file|出力ファイル).*')"
 xdotool key ctrl+a
 xdotool type --delay 10 "$WORK/printed.pdf"
-options=$(ui | grep -oP '^\s+push button\t\KOptions >>|オプション >>' | head -1 || true)
-click_at_centre "$(extents_of 'push button' "${options:-Options >>}")"
+# Qt's own texts are Japanese ("オプション(O) >>"); English where its translation is missing.
+click_at_centre "$(extents_of 'push button' '(Options|オプション\(O\)) >>')"
 wait_ui '^\s+radio button\t' 10 "the print options did not open"
 radio=$(ui | grep -P '^\s+radio button\t' | sed -n 2p | cut -f3)
 click_at_centre "$radio"
@@ -123,7 +123,7 @@ click_at_centre "${spins[1]}"
 xdotool key ctrl+a
 xdotool type "1502"
 xdotool key Tab
-print_button=$(ui | grep -P '^\s+push button\t(Print|印刷)\t' | tail -1 | cut -f3)
+print_button=$(ui | grep -P '^\s+push button\t(Print|印刷\(P\))\t' | tail -1 | cut -f3)
 click_at_centre "$print_button"
 wait_no_ui '^\s+dialog\t(Print|印刷)\t' 20 "the print dialog did not close"
 wait_for 30 test -s "$WORK/printed.pdf" || fail "nothing was printed"

@@ -30,25 +30,19 @@ class FrameDialogTest : public TFrameTest {
   // Runs Open; while its dialog is shown, hands it to Inspect, then types Path (a full path,
   // unquoted, as a user does) into its name field and presses Enter (an empty Path cancels).
   void Open(const QString& Path, const std::function<void(QFileDialog*)>& Inspect = {}) {
-    bool answered = false;
-    QTimer watch;
-    watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr || answered) return;
-      answered = true;
-      if (Inspect) Inspect(dialog);
-      if (Path.isEmpty()) {
-        dialog->reject();
-        return;
-      }
-      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      name->setText(Path);
-      QTest::keyClick(name, Qt::Key_Return);
-    });
-    watch.start();
-    EXPECT_TRUE(AnswerMessageBoxes([this] { form->FileOpen1->trigger(); }).empty());
-    EXPECT_TRUE(answered) << "the Open dialog was not shown";
+    const auto boxes = AnswerFileDialog(
+        [&](QFileDialog* Dialog) {
+          if (Inspect) Inspect(Dialog);
+          if (Path.isEmpty()) {
+            Dialog->reject();
+            return;
+          }
+          auto* name = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+          name->setText(Path);
+          QTest::keyClick(name, Qt::Key_Return);
+        },
+        [this] { form->FileOpen1->trigger(); });
+    EXPECT_TRUE(boxes.empty());
   }
 };
 

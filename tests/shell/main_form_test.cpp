@@ -122,27 +122,19 @@ class MainFormTest : public TFrameTest {
   // empty list cancels). Message boxes shown meanwhile are recorded and answered with OK.
   std::vector<TShownBox> WithOpenDialog(const QStringList& Names,
                                         const std::function<void()>& Action) {
-    bool answered = false;
-    QTimer watch;
-    watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr || answered) return;
-      answered = true;
-      if (Names.isEmpty()) {
-        dialog->reject();
-        return;
-      }
-      dialog->setDirectory(folder.Root());
-      QStringList quoted;
-      for (const QString& name : Names) quoted << QLatin1Char('"') + name + QLatin1Char('"');
-      dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(quoted.join(u' '));
-      QMetaObject::invokeMethod(dialog, "accept");
-    });
-    watch.start();
-    auto boxes = AnswerMessageBoxes(Action);
-    EXPECT_TRUE(answered) << "the Open dialog was not shown";
-    return boxes;
+    return AnswerFileDialog(
+        [&](QFileDialog* Dialog) {
+          if (Names.isEmpty()) {
+            Dialog->reject();
+            return;
+          }
+          Dialog->setDirectory(folder.Root());
+          QStringList quoted;
+          for (const QString& name : Names) quoted << QLatin1Char('"') + name + QLatin1Char('"');
+          Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(quoted.join(u' '));
+          QMetaObject::invokeMethod(Dialog, "accept");
+        },
+        Action);
   }
 
   std::vector<TShownBox> OpenInDialog(const QStringList& Names) {

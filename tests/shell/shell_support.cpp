@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -73,6 +74,23 @@ std::vector<TShownBox> AnswerMessageBoxes(const std::function<void()>& Action) {
   watch.start();
   Action();
   return shown;
+}
+
+std::vector<TShownBox> AnswerFileDialog(const std::function<void(QFileDialog*)>& Answer,
+                                        const std::function<void()>& Action) {
+  bool answered = false;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || answered) return;
+    answered = true;
+    Answer(dialog);
+  });
+  watch.start();
+  auto boxes = AnswerMessageBoxes(Action);
+  EXPECT_TRUE(answered) << "the Open dialog was not shown";
+  return boxes;
 }
 
 TTestFolder::TTestFolder() {

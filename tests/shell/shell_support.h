@@ -32,6 +32,12 @@ struct TShownBox {
 // Runs Action; every message box it shows is recorded and closed with OK.
 std::vector<TShownBox> AnswerMessageBoxes(const std::function<void()>& Action);
 
+class QFileDialog;
+// Runs Action like AnswerMessageBoxes; the first file dialog it shows is handed to Answer, which
+// must accept or reject it. Fails the test when no dialog came.
+std::vector<TShownBox> AnswerFileDialog(const std::function<void(QFileDialog*)>& Answer,
+                                        const std::function<void()>& Action);
+
 // A folder of its own for each test, removed with everything in it afterwards.
 class TTestFolder {
  public:
