@@ -172,25 +172,24 @@ void TPdfPage::Flatten(bool AFlatPrint) {
 // ---------------------------------------------------------------------------
 // Rendering
 
+bool TPdfPage::FlattenForPrinting() {
+  Open();
+  if (!IsValidForm() || pdfium::FPDFPage_GetAnnotCount(FPage) == 0) return true;
+  if (!TPdfAppearanceCheck::CanFlatten(*this)) return false;
+  ApplyChanges();
+  Flatten(true);
+  Close();
+  Open();
+  return true;
+}
+
 void TPdfPage::Draw(const TPdfPixelTarget& Target, int X, int Y, int Width, int Height,
                     TPdfPageRotation Rotate, TPdfPageRenderOptions Options,
                     uint32_t PageBackground) {
   Open();
   if (Options.contains(proPrinting)) {
-    // Annotations and form fields become page content, so the printer gets them as the
-    // page draws them; the document in memory keeps the change.
-    // A page PDFium cannot flatten safely gets its form fields drawn over it instead.
-    bool drawForm = false;
-    if (IsValidForm() && pdfium::FPDFPage_GetAnnotCount(FPage) > 0) {
-      if (TPdfAppearanceCheck::CanFlatten(*this)) {
-        ApplyChanges();
-        Flatten(true);
-        Close();
-        Open();
-      } else {
-        drawForm = true;
-      }
-    }
+    // The printer gets annotations and form fields as the page draws them.
+    const bool drawForm = !FlattenForPrinting();
     TPdfBitmap target(Target.Width, Target.Height, pbfBgra, Target.Pixels, Target.Stride);
     if (!target.Bitmap()) return;
     pdfium::FPDF_RenderPageBitmap(target.Bitmap(), FPage, X, Y, Width, Height, Rotate,

@@ -117,6 +117,10 @@ class TPdfPage {
   void ApplyChanges();
   // AFlatPrint: flatten for printing rather than for display. A closed page stays closed.
   void Flatten(bool AFlatPrint);
+  // Printing's first step: annotations and form fields become page content (in the document
+  // in memory; printing does not undo it). False when PDFium cannot flatten the page safely;
+  // its form fields are then to be drawn over it.
+  bool FlattenForPrinting();
 
   // --- Text and search (characters by PDFium's text-page index).
   int GetCharCount();

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <utility>
 
-#include "core/appearance_check.h"
 #include "core/document.h"
 #include "core/form_fill.h"
 #include "core/page.h"
@@ -15,20 +14,6 @@ namespace corvane {
 namespace {
 
 const TPdfPageRenderOptions kPrintOptions{proAnnotations, proPrinting};
-
-// What the page's printing path does before it renders: annotations and form fields become
-// page content (in the document in memory; printing does not undo it). False when the page
-// cannot be flattened safely and its form fields have to be drawn over it instead.
-bool FlattenForPrinting(TPdfPage& Page) {
-  FPDF_PAGE handle = Page.Handle();
-  if (!Page.Document().FormHandle() || pdfium::FPDFPage_GetAnnotCount(handle) == 0) return true;
-  if (!TPdfAppearanceCheck::CanFlatten(Page)) return false;
-  Page.ApplyChanges();
-  Page.Flatten(true);
-  Page.Close();
-  Page.Handle();
-  return true;
-}
 
 }  // namespace
 
@@ -180,7 +165,7 @@ void TPdfDocumentPrinter::DrawPageToPrinter(TPdfPage& Page, double X, double Y, 
   const int top = static_cast<int>(std::round(Y + (Height - drawHeight) / 2));
   const int width = static_cast<int>(std::round(drawWidth));
   const int height = static_cast<int>(std::round(drawHeight));
-  const bool flattened = FlattenForPrinting(Page);
+  const bool flattened = Page.FlattenForPrinting();
   RenderBands(Page, left, top, width, height, !flattened);
 }
 
