@@ -37,8 +37,7 @@ TMdiWindowKeys::TMdiWindowKeys(QMdiArea* Area, QWidget* Frame)
       // X delivers Shift+Tab as Backtab.
       PreviousWindow(WindowKey(Frame, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6),
                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
-                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)})),
-      FArea(Area) {
+                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)})) {
   connect(CloseWindow, &QAction::triggered, Area, [Area] {
     // close() runs the window's close handler, as its close box does.
     if (QMdiSubWindow* window = Area->currentSubWindow()) window->close();
@@ -51,8 +50,9 @@ TMdiWindowKeys::TMdiWindowKeys(QMdiArea* Area, QWidget* Frame)
 }
 
 bool TMdiWindowKeys::eventFilter(QObject* Watched, QEvent* Event) {
-  // The type first: the viewport's last events come while the area is half destroyed.
-  if (Event->type() == QEvent::ChildAdded && Watched == FArea->viewport())
+  // Only the viewport is watched; the area is not asked, as the viewport's last events come
+  // while it is half destroyed.
+  if (Event->type() == QEvent::ChildAdded)
     if (auto* window = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(Event)->child()))
       TakeCloseKey(window);
   return QObject::eventFilter(Watched, Event);

@@ -19,7 +19,4 @@ class TMdiWindowKeys : public QObject {
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
-
- private:
-  QMdiArea* FArea;
 };
