@@ -4,10 +4,11 @@
 # while the search runs; Esc closes the bar and the marks go.
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 
-# Long enough that the search takes a while: 20,000 pages; the word is on page 19990 only.
+# Long enough that the search takes seconds, not a fraction of one, on a fast machine: 20,000
+# pages, each with 20 lines of shared filler text; the word is on page 19990 only.
 PAGES=20000
 LATE=19990
-python3 "$FIXTURES/make_fixtures.py" --many-pages $PAGES "$DOCS/many.pdf" >/dev/null ||
+python3 "$FIXTURES/make_fixtures.py" --many-pages $PAGES "$DOCS/many.pdf" --filler 20 >/dev/null ||
   fail "cannot make the long document"
 
 # Pixels of the search marks in the view: their orange (254, 142, 50 at half strength) over
@@ -61,7 +62,7 @@ done
 [ -n "$seen_during" ] || fail "the zoom key was not handled while the search ran (zoom $zoom_before -> ${zoom:-?})"
 echo "zoom $zoom_before -> $zoom while searching"
 
-wait_ui '^\s+label\t1 / 1 件\t' 60 "the counter does not read 1 / 1 件"
+wait_ui '^\s+label\t1 / 1 件\t' 120 "the counter does not read 1 / 1 件"
 wait_ui "^\\s+label\\tページ $LATE / $PAGES\\t" 10 "page $LATE is not shown"
 wait_no_ui '^\s+progress bar\t' 10 "the progress bar stayed"
 marks=$(marked_pixels)
