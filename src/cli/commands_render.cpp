@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "cli/allocator_settings.h"
+#include "platform/allocator_settings.h"
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/document_io.h"

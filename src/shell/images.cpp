@@ -1,11 +1,14 @@
 #include "shell/images.h"
 
 #include <QDirIterator>
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -143,15 +146,69 @@ QPixmap GreyScale(const QPixmap& Source) {
   return QPixmap::fromImage(image);
 }
 
-// An icon of the pictures Picture gives for a size; the disabled ones in grey scale.
-QIcon MakeIcon(const std::function<QPixmap(int Size)>& Picture) {
-  QIcon icon;
-  for (int size : {16, 24, 32, 64}) {
-    const QPixmap pixmap = Picture(size);
-    icon.addPixmap(pixmap, QIcon::Normal);
-    icon.addPixmap(GreyScale(pixmap), QIcon::Disabled);
+// An icon whose pictures are made when first asked for, one size at a time: building the frame
+// then decodes and draws nothing, and its first paint makes only the sizes it shows. It answers
+// as an icon holding all of them would: each request is served by the picture that icon would
+// pick (the smallest at least as large, else the largest), made on demand.
+class TOnDemandIconEngine : public QIconEngine {
+ public:
+  using TPicture = std::function<QPixmap(int Size)>;
+
+  TOnDemandIconEngine(QList<int> Sizes, TPicture Picture, bool GreyWhenDisabled)
+      : FSizes(std::move(Sizes)), FPicture(std::move(Picture)), FGrey(GreyWhenDisabled) {}
+
+  QIconEngine* clone() const override { return new TOnDemandIconEngine(*this); }
+
+  QPixmap pixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override {
+    Make(Size);
+    return FMade.pixmap(Size, Mode, State);
   }
-  return icon;
+
+  void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State State) override {
+    Make(Rect.size() * Painter->device()->devicePixelRatio());
+    FMade.paint(Painter, Rect, Qt::AlignCenter, Mode, State);
+  }
+
+  QSize actualSize(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override {
+    Make(Size);
+    return FMade.actualSize(Size, Mode, State);
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode Mode, QIcon::State State) override {
+    QList<QSize> sizes;
+    if (State != QIcon::Off || (Mode != QIcon::Normal && !(FGrey && Mode == QIcon::Disabled)))
+      return sizes;
+    for (int size : FSizes) sizes.append(QSize(size, size));
+    return sizes;
+  }
+
+  bool isNull() override { return FSizes.isEmpty(); }
+
+ private:
+  void Make(const QSize& Wanted) {
+    if (FSizes.isEmpty() || Wanted.isEmpty()) return;
+    const qint64 area = qint64(Wanted.width()) * Wanted.height();
+    int best = 0;
+    for (int size : FSizes)
+      if (qint64(size) * size >= area && (best == 0 || size < best)) best = size;
+    if (best == 0) best = *std::max_element(FSizes.begin(), FSizes.end());
+    if (FMadeSizes.contains(best)) return;
+    FMadeSizes.append(best);
+    const QPixmap pixmap = FPicture(best);
+    FMade.addPixmap(pixmap, QIcon::Normal);
+    if (FGrey) FMade.addPixmap(GreyScale(pixmap), QIcon::Disabled);
+  }
+
+  QList<int> FSizes;
+  TPicture FPicture;
+  bool FGrey;
+  QList<int> FMadeSizes;
+  QIcon FMade;
+};
+
+// An icon of the pictures Picture gives for a size; the disabled ones in grey scale.
+QIcon MakeIcon(TOnDemandIconEngine::TPicture Picture) {
+  return QIcon(new TOnDemandIconEngine({16, 24, 32, 64}, std::move(Picture), true));
 }
 
 // The desktop theme's names for the images the frame shows (freedesktop icon naming); the
@@ -208,17 +265,27 @@ TDraw ImageDrawing(int Index) {
 
 QIcon VirtualImageList1(int Index) {
   if (Index < 0 || Index >= ImageCount) return QIcon();
+  // The theme is asked when the first picture is wanted, not when the frame is built.
   const char* name = ThemeName(Index);
-  const QIcon themed = name ? QIcon::fromTheme(QString::fromLatin1(name)) : QIcon();
-  if (!themed.isNull()) return MakeIcon([&](int Size) { return themed.pixmap(Size); });
-  return MakeIcon([Draw = ImageDrawing(Index)](int Size) { return Render(Draw, Size); });
+  std::optional<QIcon> themed;
+  return MakeIcon([name, themed, Draw = ImageDrawing(Index)](int Size) mutable {
+    if (!themed) themed = name ? QIcon::fromTheme(QString::fromLatin1(name)) : QIcon();
+    return themed->isNull() ? Render(Draw, Size) : themed->pixmap(Size);
+  });
 }
 
 // No cache: pixmaps must not outlive the application object.
 QIcon ProgramIcon() {
-  QIcon icon;
-  QDirIterator sizes(QStringLiteral(":/icons"));
-  while (sizes.hasNext())
-    icon.addFile(sizes.next() + QStringLiteral("/apps/" CORVANE_APP_ID ".png"));
-  return icon;
+  // A folder ":/icons/NxN" for each size; a picture is decoded when that size is first drawn.
+  QList<int> sizes;
+  QDirIterator folders(QStringLiteral(":/icons"));
+  while (folders.hasNext())
+    sizes.append(folders.next().section(u'/', -1).section(u'x', 0, 0).toInt());
+  std::sort(sizes.begin(), sizes.end());
+  return QIcon(new TOnDemandIconEngine(
+      sizes,
+      [](int Size) {
+        return QPixmap(QStringLiteral(":/icons/%1x%1/apps/" CORVANE_APP_ID ".png").arg(Size));
+      },
+      false));
 }

@@ -1,12 +1,15 @@
 // corvane: the PDF viewer's start-up.
 #include <QTimer>
+#include <optional>
 
+#include "platform/allocator_settings.h"
 #include "shell/about_box.h"
 #include "shell/application.h"
 #include "shell/application_service.h"
 #include "shell/command_line.h"
 #include "shell/file_watcher.h"
 #include "shell/main_form.h"
+#include "shell/pdfium_preload.h"
 
 namespace {
 
@@ -18,6 +21,11 @@ constexpr int WatcherExitTimeoutMs = 5000;
 int main(int argc, char* argv[]) {
   const TCommandLine commandLine = TCommandLine::FromArgv(argc, argv);
   if (commandLine.Action() != TCommandLine::caRun) return commandLine.Report();
+  // Before the toolkit starts: its start alone touches megabytes of heap.
+  corvane::UseRenderingAllocator();
+  // Files to show: the library loads beside the toolkit's start instead of after it.
+  std::optional<TPdfiumPreload> preload;
+  if (!commandLine.Files().isEmpty()) preload.emplace();
   // The desktop finds the entry, and so the icon and name, of the frame's windows by it.
   QGuiApplication::setDesktopFileName(ApplicationId());
   int result;

@@ -26,6 +26,15 @@ done
 cmp -s "$PREFIX/lib/corvane/libpdfium.so" "$BIN/libpdfium.so" ||
   fail "lib/corvane/libpdfium.so is not the pinned library"
 [ ! -e "$PREFIX/bin/libpdfium.so" ] || fail "libpdfium.so lies beside the programs"
+# No empty entry in a run path, built or installed: the loader reads one as the current folder,
+# where anyone may have put a library of the same name.
+for program in corvane corvane-pdf corvane-pdf-print; do
+  for file in "$BIN/$program" "$PREFIX/bin/$program"; do
+    runpath=$(readelf -d "$file" | grep -oP '(RUNPATH|RPATH).*\[\K[^]]*') ||
+      fail "$file has no run path"
+    [[ ":$runpath:" != *::* ]] || fail "the run path of $file has an empty entry: $runpath"
+  done
+done
 
 # The desktop entry and the metainfo pass the desktop's validators and name what is installed.
 desktop=$PREFIX/share/applications/$ID.desktop

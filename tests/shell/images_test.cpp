@@ -79,4 +79,24 @@ TEST(ProgramIcon, IsTheInstalledIconAtEverySize) {
   }
 }
 
+TEST(ProgramIcon, AnswersAsAnIconHoldingEverySizeWould) {
+  // Its pictures are decoded when first wanted; every request must still get what an icon
+  // holding all of them at once gives (Qt's own choice of size and its scaling).
+  App();
+  QIcon eager;
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    eager.addFile(QStringLiteral(":/icons/%1x%1/apps/io.github.corvane.Corvane.png").arg(size));
+  for (int size : {8, 16, 20, 22, 23, 40, 64, 100, 200, 256, 300}) {
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+      const QIcon onDemand = ProgramIcon();  // fresh: nothing decoded yet
+      const QImage got = onDemand.pixmap(size, mode).toImage();
+      const QImage want = eager.pixmap(size, mode).toImage();
+      EXPECT_EQ(got.size(), want.size()) << size << " mode " << mode;
+      EXPECT_EQ(got.convertToFormat(QImage::Format_ARGB32),
+                want.convertToFormat(QImage::Format_ARGB32))
+          << size << " mode " << mode;
+    }
+  }
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "cli/allocator_settings.h"
+#include "platform/allocator_settings.h"
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace corvane::cli {
+namespace corvane {
 
 namespace {
 
@@ -56,4 +56,4 @@ void FollowHeapGrowth() {
   if (top > advisedTop) AdviseUpTo(top);
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane
