@@ -128,6 +128,8 @@ wait_no_ui() { wait_for "${2:-10}" bash -c "! \"$PYTHON\" \"$E2E_DIR/ui_tree.py\
 # The document windows: "name<TAB>x y w h" per window.
 doc_windows() { ui | grep -P '^        frame\t' | sed -E 's/^ +frame\t//; s/\t[^\t]*$//' || true; }
 doc_window_count() { doc_windows | grep -c . || true; }
+# Whether the frame holds Count document windows; asked anew on each try of wait_for.
+has_doc_windows() { [ "$(doc_window_count)" -eq "$1" ]; }
 # The document area: "x y w h".
 doc_area() { ui | grep -P '^      layered pane\t' | cut -f3; }
 

@@ -47,7 +47,7 @@ close_document_window() {
   local name=$1
   activate_frame
   xdotool key ctrl+F4
-  wait_for 15 test "$(doc_window_count)" -eq 0 || fail "$name: Ctrl+F4 did not close its window"
+  wait_for 15 has_doc_windows 0 || fail "$name: Ctrl+F4 did not close its window"
 }
 
 start_session
@@ -62,7 +62,7 @@ for round in $(seq 1 "$rounds"); do
     [ "$(doc_window_count)" -eq 0 ] || fail "$name: a window is left from before"
     why=$(refusal "$file")
     open_files "$dir" "$name"
-    wait_for 15 test "$(doc_window_count)" -eq 1 || fail "$name: no window of its own"
+    wait_for 15 has_doc_windows 1 || fail "$name: no window of its own"
     outcome=
     if [ -n "$why" ] && [ -s "$file" ]; then
       # Broken or locked: its error box, and nothing else.

@@ -48,7 +48,7 @@ expect_open() {
     sleep 1
     ! ui_has '^  (alert|dialog)\t' || fail "$name: a message appeared"
   fi
-  wait_for 10 test "$(doc_window_count)" -eq $((before + 1)) || fail "$name: no window of its own"
+  wait_for 10 has_doc_windows $((before + 1)) || fail "$name: no window of its own"
   doc_windows | grep -qP "^\\Q$DOCS/$name\\E\\t" || fail "$name: no window titled with its path"
   good_window_intact
 }
@@ -56,7 +56,7 @@ expect_open() {
 start_session
 start_app
 open_files "$DOCS" good.pdf
-wait_for 10 test "$(doc_window_count)" -eq 1 || fail "the good file did not open"
+wait_for 10 has_doc_windows 1 || fail "the good file did not open"
 
 expect_open empty.pdf ""
 expect_open notpdf.pdf "$FORMAT_TEXT"
@@ -67,7 +67,7 @@ expect_open zero.pdf "ファイル $DOCS/zero.pdf は開けません。 $NOT_REG
 # PDFium may rebuild what is left of a cut file or refuse it; anything else is wrong.
 before=$(doc_window_count)
 open_files "$DOCS" cut.pdf
-wait_for 10 test "$(doc_window_count)" -eq $((before + 1)) || fail "cut.pdf: no window of its own"
+wait_for 10 has_doc_windows $((before + 1)) || fail "cut.pdf: no window of its own"
 if wait_for 5 ui_has '^  alert\t'; then
   ui_has "^\\s+label\\t\\Q$FORMAT_TEXT\\E" || fail "cut.pdf: an unexpected message"
   xdotool key Return

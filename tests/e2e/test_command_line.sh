@@ -35,7 +35,7 @@ start_session
 # A relative path against the working folder, and a file: URI with an escaped space.
 cd "$DOCS"
 start_app first.pdf "file://$DOCS/second%20copy.pdf"
-wait_for 10 test "$(doc_window_count)" -eq 2 || fail "expected two document windows"
+wait_for 10 has_doc_windows 2 || fail "expected two document windows"
 doc_windows | grep -qP "^\\Q$DOCS/first.pdf\\E\t" || fail "no window titled $DOCS/first.pdf"
 doc_windows | grep -qP "^\\Q$DOCS/second copy.pdf\\E\t" || fail "no window titled $DOCS/second copy.pdf"
 # Tiled as after an Open of two files: one above the other.
@@ -49,7 +49,7 @@ second() {
 status=0
 second third.pdf || status=$?
 [ $status -eq 0 ] || fail "the second corvane ended with $status: $(cat "$WORK/second.log")"
-wait_for 10 test "$(doc_window_count)" -eq 3 || fail "the running frame did not open the third file"
+wait_for 10 has_doc_windows 3 || fail "the running frame did not open the third file"
 doc_windows | grep -qP "^\\Q$DOCS/third.pdf\\E\t" || fail "no window titled $DOCS/third.pdf"
 [ "$(xdotool search --onlyvisible --name '^Corvane$' | wc -l)" -eq 1 ] || fail "a second frame appeared"
 # Without files it only brings the frame forward.

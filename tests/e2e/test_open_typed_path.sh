@@ -51,7 +51,7 @@ sleep 1
 xdotool type --delay 15 "ed.pdf"
 sleep 1
 xdotool key Return
-wait_for 10 test "$(doc_window_count)" -eq 1 || fail "the typed path did not open"
+wait_for 10 has_doc_windows 1 || fail "the typed path did not open"
 doc_windows | grep -qP "^$DOCS/typed.pdf\t" || fail "no window titled $DOCS/typed.pdf"
 wait_for 10 bash -c '! xdotool search --onlyvisible --name "^開く$"' || fail "the dialog stayed"
 sleep 1
@@ -74,15 +74,15 @@ echo "screenshot: $doc_shot"
 
 # The MDI keys from the page view: Ctrl+F6 goes to the other window, Ctrl+F4 closes windows.
 open_files "$DOCS" typing.pdf
-wait_for 10 test "$(doc_window_count)" -eq 2 || fail "the second file did not open"
+wait_for 10 has_doc_windows 2 || fail "the second file did not open"
 # typing.pdf, opened last, is active; Ctrl+F6 activates typed.pdf, which Ctrl+F4 then closes.
 xdotool key ctrl+F6
 sleep 0.5
 xdotool key ctrl+F4
-wait_for 10 test "$(doc_window_count)" -eq 1 || fail "Ctrl+F4 did not close a window"
+wait_for 10 has_doc_windows 1 || fail "Ctrl+F4 did not close a window"
 doc_windows | grep -qP "^$DOCS/typing.pdf\t" || fail "Ctrl+F6 did not go to the other window"
 xdotool key ctrl+F4
-wait_for 10 test "$(doc_window_count)" -eq 0 || fail "Ctrl+F4 did not close the last window"
+wait_for 10 has_doc_windows 0 || fail "Ctrl+F4 did not close the last window"
 
 close_app_and_check
 echo "PASS"

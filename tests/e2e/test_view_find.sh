@@ -35,7 +35,7 @@ zoom_label() { ui | grep -oP '^\s+label\t\K\d+%(?=\t)' | head -1; }
 start_session
 start_app
 open_files "$DOCS" many.pdf
-wait_for 30 test "$(doc_window_count)" -eq 1 || fail "no document window"
+wait_for 30 has_doc_windows 1 || fail "no document window"
 enlarge_frame
 wait_ui "^\\s+label\\tページ 1 / $PAGES\\t" 10 "the status bar does not show page 1 of $PAGES"
 find_page
@@ -65,16 +65,15 @@ echo "zoom $zoom_before -> $zoom while searching"
 wait_ui '^\s+label\t1 / 1 件\t' 120 "the counter does not read 1 / 1 件"
 wait_ui "^\\s+label\\tページ $LATE / $PAGES\\t" 10 "page $LATE is not shown"
 wait_no_ui '^\s+progress bar\t' 10 "the progress bar stayed"
-marks=$(marked_pixels)
-echo "marked pixels with the bar open: $marks"
-[ "$marks" -gt 30 ] || fail "the match is not marked on the page ($marks marked pixels)"
+# The screen is read until it shows what is asked, so that a slow repaint is not a failure.
+marked() { [ "$(marked_pixels)" -gt 30 ]; }
+unmarked() { [ "$(marked_pixels)" -eq 0 ]; }
+wait_for 10 marked || fail "the match is not marked on the page ($(marked_pixels) marked pixels)"
+echo "marked pixels with the bar open: $(marked_pixels)"
 
 xdotool key Escape
 wait_no_ui '^\s+text\t検索する文字列\t' 10 "Esc did not close the find bar"
-sleep 0.3
-marks=$(marked_pixels)
-echo "marked pixels after Esc: $marks"
-[ "$marks" -eq 0 ] || fail "Esc left $marks marked pixels"
+wait_for 10 unmarked || fail "Esc left $(marked_pixels) marked pixels"
 # The page stays where the search took it.
 ui_has "^\\s+label\\tページ $LATE / $PAGES\\t" || fail "Esc changed the page"
 

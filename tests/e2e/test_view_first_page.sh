@@ -76,7 +76,7 @@ check_pixels() {
 start_session
 start_app
 open_files "$DOCS" multipage.pdf
-wait_for 10 test "$(doc_window_count)" -eq 1 || fail "no document window"
+wait_for 10 has_doc_windows 1 || fail "no document window"
 
 find_page
 check_layout

@@ -35,7 +35,7 @@ print(sum(1 for y in range(y1 + 2, y2 - 1) for x in range(x1 + 2, x2 - 1) if max
 start_session
 start_app
 open_files "$DOCS" forms.pdf
-wait_for 10 test "$(doc_window_count)" -eq 1 || fail "no document window"
+wait_for 10 has_doc_windows 1 || fail "no document window"
 enlarge_frame
 find_page
 

@@ -8,7 +8,7 @@ cp "$FIXTURES/text.pdf" "$DOCS/text.pdf"
 start_session
 start_app
 open_files "$DOCS" text.pdf
-wait_for 10 test "$(doc_window_count)" -eq 1 || fail "no document window"
+wait_for 10 has_doc_windows 1 || fail "no document window"
 enlarge_frame
 find_page
 

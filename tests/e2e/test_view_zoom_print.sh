@@ -20,7 +20,7 @@ back_to_view() {
 start_session
 start_app
 open_files "$DOCS" many.pdf
-wait_for 30 test "$(doc_window_count)" -eq 1 || fail "no document window"
+wait_for 30 has_doc_windows 1 || fail "no document window"
 enlarge_frame
 status_is "ページ 1 / $PAGES"
 find_page

@@ -11,7 +11,7 @@ cp "$FIXTURES/multipage.pdf" "$DOCS/replacement.pdf"
 start_session
 start_app
 open_files "$DOCS" deleted.pdf replaced.pdf kept.pdf
-wait_for 10 test "$(doc_window_count)" -eq 3 || fail "expected three document windows"
+wait_for 10 has_doc_windows 3 || fail "expected three document windows"
 
 rm "$DOCS/deleted.pdf"
 wait_no_ui "^\\s+frame\\t$DOCS/deleted.pdf\\t" 10 "the window of the deleted file stayed"
