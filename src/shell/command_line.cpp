@@ -1,6 +1,7 @@
 #include "shell/command_line.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QUrl>
 #include <cstdio>
@@ -120,4 +121,7 @@ void OpenFromCommandLine(TMainForm& Form, const QStringList& Paths) {
     for (const QString& path : Paths) Form.OpenChildWindow(path);
     Form.TileChildren();
   });
+  // Lay the new windows out now: otherwise the frame's first paint comes before the pages have
+  // their sizes, and each page shows only in a second paint.
+  QCoreApplication::sendPostedEvents();
 }

@@ -1,6 +1,7 @@
 // corvane's command line: options, file arguments as paths, and opening them in the frame.
 #include <gtest/gtest.h>
 
+#include "control/pdf_control.h"
 #include "shell/command_line.h"
 #include "shell/main_form.h"
 #include "shell/mdi_child.h"
@@ -133,6 +134,22 @@ TEST_F(OpenFromCommandLineTest, OneFileStaysMaximised) {
   OpenFromCommandLine(*form, {a});
   ASSERT_EQ(Captions(), QStringList{a});
   EXPECT_TRUE(form->MDIChildren().front()->isMaximized());
+}
+
+TEST_F(OpenFromCommandLineTest, ThePagesHaveTheirSizesBeforeTheFirstPaint) {
+  // Laid out at once: the frame's first paint, which follows, then shows each page. Left to
+  // the event loop, the views got their sizes only after that paint, and the pages came in a
+  // second one.
+  const QString a = folder.CopyFixture("multipage.pdf", QStringLiteral("a.pdf"));
+  const QString b = folder.CopyFixture("text.pdf", QStringLiteral("b.pdf"));
+  OpenFromCommandLine(*form, {a, b});
+  ASSERT_EQ(Captions(), (QStringList{a, b}));
+  for (TMDIChild* child : form->MDIChildren()) {
+    const QWidget* view = child->Control();
+    const QWidget* pane = child->widget();
+    EXPECT_GT(pane->height(), 100) << "the window is not laid out";
+    EXPECT_EQ(view->width(), pane->width());
+  }
 }
 
 TEST_F(OpenFromCommandLineTest, AMissingFileShowsTheFileOpenErrorAndEndsTheList) {
