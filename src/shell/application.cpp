@@ -1,5 +1,6 @@
 #include "shell/application.h"
 
+#include <QAction>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -67,4 +68,9 @@ void TApplication::ShowException(const std::exception& E) {
 
 void TApplication::ShowException() {
   ShowErrorBox(QStringLiteral("Unknown exception"));
+}
+
+void SetActionHint(QAction& Action, const QString& Hint) {
+  Action.setToolTip(Hint.section(u'|', 0, 0));
+  Action.setStatusTip(Hint.contains(u'|') ? Hint.section(u'|', 1) : Hint);
 }

@@ -16,6 +16,12 @@ class TApplication : public QApplication {
   static void ShowException();
 };
 
+class QAction;
+
+// An action's hint, "short|long": the short part is its tool tip, the long part (the whole hint
+// when it has no '|') its status-bar text.
+void SetActionHint(QAction& Action, const QString& Hint);
+
 // Runs a command as the message loop would: an exception out of it is shown in the error box.
 // Qt's own frames are not exception-safe, so commands never let one pass through them.
 template <typename TCommand>

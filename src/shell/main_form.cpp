@@ -221,9 +221,7 @@ void TMainForm::BuildActions() {
     action->setProperty("Category", QString::fromUtf8(info.Category));
     if (info.ImageIndex >= 0) action->setIcon(VirtualImageList1(info.ImageIndex));
     if (info.Shortcut != NoShortcut) action->setShortcut(QKeySequence(info.Shortcut));
-    const QString hint = QString::fromUtf8(info.Hint);
-    action->setToolTip(hint.section(u'|', 0, 0));
-    action->setStatusTip(hint.contains(u'|') ? hint.section(u'|', 1) : hint);
+    SetActionHint(*action, QString::fromUtf8(info.Hint));
     addAction(action);
     this->*info.Field = action;
   }

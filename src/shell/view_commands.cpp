@@ -100,9 +100,7 @@ QAction* TViewCommands::Add(const char* Name, const char* Caption, const char* H
                             const QList<QKeySequence>& Keys) {
   auto* action = new QAction(QString::fromUtf8(Caption), this);
   action->setObjectName(QString::fromLatin1(Name));
-  const QString hint = QString::fromUtf8(Hint);
-  action->setToolTip(hint.section(u'|', 0, 0));
-  action->setStatusTip(hint.section(u'|', 1));
+  SetActionHint(*action, QString::fromUtf8(Hint));
   action->setShortcuts(Keys);
   action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   FWindow.addAction(action);
