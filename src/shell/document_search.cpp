@@ -18,17 +18,9 @@ TDocumentSearch::TDocumentSearch(QObject* Parent) : QObject(Parent) {
 
 void TDocumentSearch::Start(corvane::TPdfDocument& Document, const TSearchQuery& Query,
                             int StartPage) {
-  ++FGeneration;
-  FTimer.stop();
-  FDocument = Query.Text.isEmpty() ? nullptr : &Document;
-  FQuery = Query;
-  FText = Query.Text.toStdU16String();
+  Reset(Query.Text.isEmpty() ? nullptr : &Document, Query);
   const int count = FDocument != nullptr && FDocument->Active() ? FDocument->PageCount() : 0;
   FCounts.assign(static_cast<size_t>(count), -1);
-  FScanned = 0;
-  FTotal = 0;
-  FPending = mvNone;
-  FCurrent = {};
   FScanCursor = count > 0 ? std::clamp(StartPage, 0, count - 1) : 0;
   FFromPage = FScanCursor;
   FFromOrdinal = -1;
@@ -37,17 +29,21 @@ void TDocumentSearch::Start(corvane::TPdfDocument& Document, const TSearchQuery&
 }
 
 void TDocumentSearch::Cancel() {
+  Reset(nullptr, {});
+  if (OnProgress) OnProgress();
+}
+
+void TDocumentSearch::Reset(corvane::TPdfDocument* Document, const TSearchQuery& Query) {
   ++FGeneration;
   FTimer.stop();
-  FDocument = nullptr;
-  FQuery = {};
-  FText.clear();
+  FDocument = Document;
+  FQuery = Query;
+  FText = Query.Text.toStdU16String();
   FCounts.clear();
   FScanned = 0;
   FTotal = 0;
   FPending = mvNone;
   FCurrent = {};
-  if (OnProgress) OnProgress();
 }
 
 void TDocumentSearch::FindNext(int ViewPage) {

@@ -70,6 +70,8 @@ class TDocumentSearch : public QObject {
   std::function<void(const TSearchMatch&)> OnMatch;
 
  private:
+  // Ends any search under way and starts over on Document (none: nothing to search).
+  void Reset(corvane::TPdfDocument* Document, const TSearchQuery& Query);
   enum TMove { mvNone, mvNext, mvPrevious };
   void Request(TMove Move, int ViewPage);
   // Lands the pending move if the pages it needs are counted; otherwise returns the first
