@@ -121,7 +121,8 @@ void OpenFromCommandLine(TMainForm& Form, const QStringList& Paths) {
     for (const QString& path : Paths) Form.OpenChildWindow(path);
     Form.TileChildren();
   });
-  // Lay the new windows out now: otherwise the frame's first paint comes before the pages have
-  // their sizes, and each page shows only in a second paint.
+  // Lay the new windows out now (their show and layout requests wait as posted events):
+  // otherwise the frame's first paint comes before the pages have their sizes, and each page
+  // shows only in a second paint.
   QCoreApplication::sendPostedEvents();
 }
