@@ -8,7 +8,7 @@
 
 #include "cli/commands.h"
 #include "cli/document_io.h"
-#include "cli/file_error.h"
+#include "platform/file_error.h"
 #include "cli/json_writer.h"
 #include "cli/output.h"
 #include "cli/utf.h"

@@ -7,7 +7,7 @@
 #include "cli/commands.h"
 #include "cli/document_io.h"
 #include "cli/output.h"
-#include "cli/output_file.h"
+#include "platform/output_file.h"
 #include "core/document.h"
 
 namespace corvane::cli {

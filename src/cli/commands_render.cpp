@@ -11,7 +11,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/document_io.h"
-#include "cli/file_error.h"
+#include "platform/file_error.h"
 #include "cli/image_writer.h"
 #include "cli/page_renderer.h"
 #include "cli/worker_pool.h"

@@ -6,8 +6,8 @@
 #include <csignal>
 #include <cstdio>
 
-#include "cli/file_error.h"
-#include "cli/output_file.h"
+#include "platform/file_error.h"
+#include "platform/output_file.h"
 
 namespace corvane::cli {
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/allocator_settings.h"
+#include "platform/file_error.h"
 #include "shell/about_box.h"
 #include "shell/application.h"
 #include "shell/application_service.h"
@@ -21,6 +22,7 @@ constexpr int WatcherExitTimeoutMs = 5000;
 int main(int argc, char* argv[]) {
   const TCommandLine commandLine = TCommandLine::FromArgv(argc, argv);
   if (commandLine.Action() != TCommandLine::caRun) return commandLine.Report();
+  corvane::SetFileErrorProgram("corvane");
   // Before the toolkit starts: its start alone touches megabytes of heap.
   corvane::UseRenderingAllocator();
   // Files to show: the library loads beside the toolkit's start instead of after it.

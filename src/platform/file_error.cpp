@@ -1,8 +1,8 @@
-#include "cli/file_error.h"
+#include "platform/file_error.h"
 
 #include <cstring>
 
-namespace corvane::cli {
+namespace corvane {
 
 namespace {
 
@@ -12,11 +12,17 @@ std::string SystemReason(int Code) {
   return strerror_r(Code, buffer, sizeof buffer);
 }
 
+const char* ProgramName = "corvane-pdf";
+
 }  // namespace
 
+void SetFileErrorProgram(const char* Name) {
+  ProgramName = Name;
+}
+
 EFileError::EFileError(const std::string& Path, const std::string& Reason)
-    : Exception("corvane-pdf: " + (Path == "-" ? std::string("standard output") : Path) + ": " +
-                Reason) {}
+    : Exception(std::string(ProgramName) + ": " +
+                (Path == "-" ? std::string("standard output") : Path) + ": " + Reason) {}
 
 EFileError::EFileError(const std::string& Path, int Code) : EFileError(Path, SystemReason(Code)) {}
 
@@ -24,4 +30,4 @@ void RaiseFileError(const std::string& Path, int Code) {
   throw EFileError(Path, Code);
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane

@@ -1,4 +1,4 @@
-#include "cli/output_file.h"
+#include "platform/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 #include <optional>
 #include <system_error>
 
-#include "cli/file_error.h"
+#include "platform/file_error.h"
 
-namespace corvane::cli {
+namespace corvane {
 
 namespace {
 
@@ -209,4 +209,4 @@ void TOutputFile::CommitStream() {
   if (::close(fd) != 0) RaiseFileError(FPath, errno);
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane

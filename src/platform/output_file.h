@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-namespace corvane::cli {
+namespace corvane {
 
 class TOutputFile {
  public:
@@ -47,4 +47,4 @@ class TOutputFile {
   mode_t FMode = 0;  // of the replaced file, or of a new one
 };
 
-}  // namespace corvane::cli
+}  // namespace corvane
