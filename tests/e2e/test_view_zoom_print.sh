@@ -27,6 +27,8 @@ find_page
 fitted_w=$PAGE_W fitted_h=$PAGE_H
 [ "$PAGE_H" -gt "$PAGE_W" ] || fail "the A4 page is not upright (${PAGE_W}x$PAGE_H)"
 fitted_zoom=$(zoom_label) || true
+# A reader that stops at once, as grep -m1 or head do, is no failure of the tree's dump.
+"$PYTHON" "$E2E_DIR/ui_tree.py" | true || fail "the tree's dump failed when its reader stopped early"
 [ -n "$fitted_zoom" ] || fail "no zoom in the status bar"
 back_to_view
 
