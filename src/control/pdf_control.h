@@ -25,6 +25,7 @@
 #include <QString>
 #include <QUrl>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -342,6 +343,8 @@ class TPdfControl : public QAbstractScrollArea {
   // --- Binding and layout (pdf_control.cpp).
   bool HasCurrentPage() const;
   TPdfPage* GetCurrentPage();
+  // Loads page Index ahead of showing it; the error when it cannot be read.
+  std::exception_ptr ProbePage(int Index);
   void DocumentLoaded();
   void HookDocumentEvents();
   void PageContentChanged(bool SuppressEvent);
@@ -420,6 +423,8 @@ class TPdfControl : public QAbstractScrollArea {
   // --- Fields.
   std::unique_ptr<TPdfDocument> FDocument;
   int FPageIndex = 0;
+  // The current page when it could not be read: shown as no page.
+  int FUnreadablePage = -1;
   int FRenderedPageIndex = -1;
   // Exactly FDrawWidth x FDrawHeight device pixels; PDFium renders into its memory.
   QImage FPageBitmap;
