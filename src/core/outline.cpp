@@ -40,6 +40,7 @@ void TPdfOutlineItem::ReadTarget(FPDF_DOCUMENT Document) {
     if (!dest) return;
     FTargetKind = altGoto;
   }
+  FOutline.PreparePageLookup();
   FDestination = ResolveGotoDestination(Document, dest);
 }
 
@@ -94,6 +95,16 @@ const std::vector<std::unique_ptr<TPdfOutlineItem>>& TPdfOutlineItem::Children()
 TPdfOutline::TPdfOutline(TPdfDocument& Document)
     : FDocument(Document), FRoot(*this, nullptr, nullptr, 0) {
   Document.RequireActive();
+}
+
+void TPdfOutline::PreparePageLookup() {
+  if (FPageLookupReady) return;
+  FPageLookupReady = true;
+  // PDFium finds the page of a destination by walking the page tree from the top for pages it
+  // has not listed yet; asking for the last page lists them all once, and every later lookup
+  // is a scan of that list. An outline of a few thousand entries on a few thousand pages reads
+  // ten times faster.
+  if (FDocument.PageCount() > 0) FDocument.GetPageSize(FDocument.PageCount() - 1);
 }
 
 bool TPdfOutline::FirstVisit(FPDF_BOOKMARK Handle) {

@@ -97,10 +97,12 @@ class TPdfOutline {
   friend class TPdfOutlineItem;
   // False when Handle was met before: the list it belongs to ends there.
   bool FirstVisit(FPDF_BOOKMARK Handle);
+  void PreparePageLookup();
 
   TPdfDocument& FDocument;
   std::unordered_set<FPDF_BOOKMARK> FSeen;
   int FReadCount = 0;
+  bool FPageLookupReady = false;
   TPdfOutlineItem FRoot;
 };
 
