@@ -2,12 +2,12 @@
 # The side pane and opening at a page: corvane --page 50 shows page 50; F9 opens the pane on
 # its outline, a click on an entry turns to the entry's page, a click on the thumbnail of page 3
 # shows page 3; a second corvane --page past the end hands its file to the running frame, which
-# shows the last page. Screenshots of both tabs are saved as e2e-side-pane-outline.png and
+# shows the last page. Outline entries are table cells to assistive technology. Screenshots of both tabs are saved as e2e-side-pane-outline.png and
 # e2e-side-pane-pages.png in the build folder, for a person to look at.
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 
 PAGES=120
-# Entry k aims at page 1 + 2 (k - 1); groups of 10 under "Group 1" ... "Group 6", all open.
+# Entry k aims at page 1 + 2 (k - 1), in groups of 10 under "Group 1" ... "Group 6" (open).
 python3 "$FIXTURES/make_fixtures.py" --many-pages $PAGES "$DOCS/book.pdf" --outline 60 \
   --outline-group 10 >/dev/null || fail "cannot make the document"
 cp "$DOCS/book.pdf" "$DOCS/second.pdf"
@@ -35,12 +35,14 @@ xdotool key F9
 wait_ui '^\s+tree\t目次\t' 10 "F9 did not show the outline"
 wait_ui '^\s+page tab\t目次\t' 10 "the pane has no 目次 tab"
 ui_has '^\s+page tab\tページ\t' || fail "the pane has no ページ tab"
-wait_ui '^\s+tree item\tEntry 5\t' 10 "the outline does not list Entry 5"
-click_at_centre "$(extents_of 'tree item' 'Entry 5')"
-status_is "ページ 9 / $PAGES"
+# The entry holding page 50 is marked and in sight: Entry 25 (page 49).
+wait_ui '^\s+table cell\tEntry 25\t[^\t]*\t[^\t]*focused' 10 "Entry 25 is not marked"
+click_at_centre "$(extents_of 'table cell' 'Entry 30')"
+status_is "ページ 59 / $PAGES"
 frame_shot "$shots/e2e-side-pane-outline.png"
 
-click_at_centre "$(extents_of 'tree item' 'Group 1')"
+# Home and Enter in the tree: the first entry, "Group 1", at page 1.
+xdotool key Home Return
 status_is "ページ 1 / $PAGES"
 click_at_centre "$(extents_of 'page tab' 'ページ')"
 wait_ui '^\s+list\tページ\t' 10 "the ページ tab shows no list"
