@@ -40,8 +40,21 @@ void TPdfOutlineItem::ReadTarget(FPDF_DOCUMENT Document) {
     if (!dest) return;
     FTargetKind = altGoto;
   }
-  FOutline.PreparePageLookup();
-  FDestination = ResolveGotoDestination(Document, dest);
+  FDest = dest;
+}
+
+const TPdfLinkGotoDestination* TPdfOutlineItem::Destination() const {
+  if (!FResolved) {
+    FResolved = true;
+    FOutline.PreparePageLookup();
+    FDestination = ResolveGotoDestination(FOutline.Document().Handle(), FDest);
+  }
+  return FDestination.get();
+}
+
+int TPdfOutlineItem::PageIndex() const {
+  const TPdfLinkGotoDestination* destination = Destination();
+  return destination ? destination->PageIndex() : -1;
 }
 
 bool TPdfOutlineItem::HasChildren() const {

@@ -32,10 +32,11 @@ class TPdfOutlineItem {
   // names no page of this document); the action's kind otherwise; altUnsupported for an
   // entry without a target or with an action kind this program does not know.
   TPdfAnnotationLinkType TargetKind() const { return FTargetKind; }
-  // The page and position of a target in this document, or nullptr.
-  const TPdfLinkGotoDestination* Destination() const { return FDestination.get(); }
+  // The page and position of a target in this document, or nullptr. Found when first asked
+  // for: showing titles needs no page lookups.
+  const TPdfLinkGotoDestination* Destination() const;
   // 0-based; -1 without a page in this document.
-  int PageIndex() const { return FDestination ? FDestination->PageIndex() : -1; }
+  int PageIndex() const;
 
   TPdfOutlineItem* Parent() const { return FParent; }
   // The root is at depth 0, top-level entries at 1.
@@ -68,7 +69,9 @@ class TPdfOutlineItem {
   std::u16string FTitle;
   bool FOpen = false;
   TPdfAnnotationLinkType FTargetKind = altUnsupported;
-  std::unique_ptr<TPdfLinkGotoDestination> FDestination;
+  FPDF_DEST FDest = nullptr;
+  mutable bool FResolved = false;
+  mutable std::unique_ptr<TPdfLinkGotoDestination> FDestination;
   std::vector<std::unique_ptr<TPdfOutlineItem>> FChildren;
   // The last child read (null: none yet); reading goes on from its next sibling.
   FPDF_BOOKMARK FLastChild = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 #include "control/pdf_control.h"
@@ -87,8 +88,11 @@ void TSidePane::SetOpen(bool Open) {
     FTabs->show();
     SetPaneWidth(FState.Width);
     FShownPage = -1;
-    FollowPage();
+    BindDocument();
     ShowTab();
+    // The marks need the entries' pages, which take a long document a while to find: they
+    // come once the first level is on the screen.
+    QTimer::singleShot(0, this, [this] { FollowPage(); });
   } else if (FTabs) {
     QWidget* focus = QApplication::focusWidget();
     if (focus != nullptr && FTabs->isAncestorOf(focus)) FControl.setFocus(Qt::OtherFocusReason);

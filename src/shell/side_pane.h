@@ -59,8 +59,8 @@ class TSidePane : public QObject {
 
   // Made when the pane first opens; nullptr until then.
   QTabWidget* Tabs() const { return FTabs; }
-  QTreeView* OutlineView() const { return FOutlineView; }
-  QListView* PageView() const { return FPageView; }
+  QTreeView* OutlineView() const { return FOutlineView.data(); }
+  QListView* PageView() const { return FPageView.data(); }
   TOutlineModel* OutlineModel() const { return FOutline.get(); }
   TThumbnailModel* ThumbnailModel() const { return FThumbnails.get(); }
 
@@ -80,8 +80,9 @@ class TSidePane : public QObject {
   TSidePaneState FState;
   QSplitter* FSplitter = nullptr;
   QTabWidget* FTabs = nullptr;
-  QTreeView* FOutlineView = nullptr;
-  QListView* FPageView = nullptr;
+  // Children of the window, which may take them apart before this object.
+  QPointer<QTreeView> FOutlineView;
+  QPointer<QListView> FPageView;
   // Unparented: the views are given no model before these go.
   std::unique_ptr<TOutlineModel> FOutline;
   std::unique_ptr<TThumbnailModel> FThumbnails;

@@ -4,10 +4,9 @@
 #include <algorithm>
 
 #include "core/document.h"
-#include "core/page.h"
+#include "core/page_preview.h"
 
 using corvane::TPdfDocument;
-using corvane::TPdfPage;
 
 namespace {
 
@@ -115,16 +114,12 @@ QImage TThumbnailModel::Render(int Row) {
   QImage image(BoxWidth, BoxHeight, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   if (r.isEmpty()) return image;
-  // Pages the view has not opened are closed again: a scroll through every thumbnail must not
-  // keep every page of the document open.
-  const bool wasOpen = FDocument.IsPageLoaded(Row);
-  TPdfPage& page = FDocument.GetPage(Row);
   QImage picture(r.size(), QImage::Format_RGB32);
-  const corvane::TPdfPixelTarget target{picture.bits(), picture.width(), picture.height(),
-                                        static_cast<int>(picture.bytesPerLine())};
-  page.Draw(target, 0, 0, r.width(), r.height(), corvane::prNormal,
-            corvane::TPdfPageRenderOptions{corvane::proAnnotations}, 0xFFFFFF);
-  if (!wasOpen) page.Close();
+  // Drawn without opening the page in the document: no page actions run, and a scroll through
+  // every thumbnail leaves no page open.
+  corvane::DrawPagePreview(FDocument, Row,
+                           {picture.bits(), picture.width(), picture.height(),
+                            static_cast<int>(picture.bytesPerLine())});
   QPainter painter(&image);
   painter.drawImage(r.topLeft(), picture);
   painter.setPen(QColor(0x80, 0x80, 0x80));
