@@ -77,15 +77,20 @@ void BM_SidePaneOutlineFirstLevel(benchmark::State& State) {
     return;
   }
   int rows = 0;
+  std::vector<double> opens;
   for (auto _ : State) {
     TWindow window(path);
     const auto start = TClock::now();
     window.Pane->SetOpen(true);
+    const auto opened = TClock::now();
     window.Pane->OutlineView()->repaint();
     State.SetIterationTime(Seconds(TClock::now() - start));
+    opens.push_back(Seconds(opened - start));
     rows = window.Pane->OutlineView()->model()->rowCount();
   }
   State.counters["first_level_rows"] = rows;
+  // Of the time: making the pane's widgets and models and laying the window out anew.
+  State.counters["open_ms"] = Median(opens) * 1000;
   State.counters["goal_ms"] = 50;
 }
 

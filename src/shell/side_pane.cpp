@@ -83,6 +83,7 @@ void TSidePane::SetOpen(bool Open) {
   if (Open) {
     // Moving the window's content into the splitter takes the focus from it: it goes back.
     const QPointer<QWidget> focus = QApplication::focusWidget();
+    FOpening = true;
     Build();
     if (focus && !focus->hasFocus()) focus->setFocus(Qt::OtherFocusReason);
     FTabs->show();
@@ -90,6 +91,7 @@ void TSidePane::SetOpen(bool Open) {
     FShownPage = -1;
     BindDocument();
     ShowTab();
+    FOpening = false;
     // The marks need the entries' pages, which take a long document a while to find: they
     // come once the first level is on the screen.
     QTimer::singleShot(0, this, [this] { FollowPage(); });
@@ -180,11 +182,9 @@ void TSidePane::Build() {
   FSplitter->show();
 
   connect(FTabs, &QTabWidget::currentChanged, this, [this](int Index) {
-    if (Index < 0) return;
-    if (!FApplying) {
-      FState.Tab = static_cast<TSidePaneTab>(Index);
-      UserChanged();
-    }
+    if (Index < 0 || FApplying) return;
+    FState.Tab = static_cast<TSidePaneTab>(Index);
+    UserChanged();
     MarkCurrent();
   });
   connect(FSplitter, &QSplitter::splitterMoved, this, [this] {
@@ -228,6 +228,8 @@ void TSidePane::BindDocument() {
               if (FOutline->Item(at)->IsOpen()) FOutlineView->expand(at);
             }
           });
+  // The first slice now rather than at the view's next layout.
+  if (FOutline->canFetchMore({})) FOutline->fetchMore({});
   FTabs->setTabEnabled(sptOutline, !FOutline->IsEmpty());
   ShowTab();
 }
@@ -241,8 +243,11 @@ void TSidePane::ShowTab() {
 }
 
 void TSidePane::FollowPage() {
-  if (!FState.Open || !FTabs) return;
+  // The window's new layout while the pane opens is no page turn.
+  if (!FTabs || FOpening) return;
+  // Also while closed: the models must not outlive the document they read.
   BindDocument();
+  if (!FState.Open) return;
   const int page = FControl.PageIndex();
   // The view also reports zoom, rotation and resizing.
   if (page == FShownPage) return;
@@ -293,7 +298,11 @@ void TSidePane::MarkOutline(int Page) {
       best = at;
       bestPage = page;
     }
-    if (FOutlineView->isExpanded(at)) pushChildren(at);
+    if (FOutlineView->isExpanded(at)) {
+      // The view reads an expanded entry's children at its next layout: they are needed now.
+      if (FOutline->rowCount(at) == 0 && FOutline->canFetchMore(at)) FOutline->fetchMore(at);
+      pushChildren(at);
+    }
   }
   if (best.isValid()) {
     FOutlineView->setCurrentIndex(best);

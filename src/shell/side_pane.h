@@ -90,4 +90,5 @@ class TSidePane : public QObject {
   const void* FBoundDocument = nullptr;
   int FShownPage = -1;
   bool FApplying = false;
+  bool FOpening = false;
 };

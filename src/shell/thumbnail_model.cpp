@@ -129,6 +129,11 @@ QImage TThumbnailModel::Render(int Row) {
 
 void TThumbnailModel::Store(int Row, QImage Image) {
   const qsizetype bytes = Image.sizeInBytes();
+  if (auto old = FCache.find(Row); old != FCache.end()) {
+    FCachedBytes -= old->second.Bytes;
+    FUses.erase(old->second.Use);
+    FCache.erase(old);
+  }
   FUses.push_back(Row);
   FCache[Row] = TEntry{QPixmap::fromImage(std::move(Image)), bytes, std::prev(FUses.end())};
   FCachedBytes += bytes;

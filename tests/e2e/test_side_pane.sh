@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The side pane and opening at a page: corvane --page 50 shows page 50; F9 opens the pane on
-# its outline, a click on an entry turns to the entry's page, a click on the thumbnail of page 3
+# its outline, F6 moves into it, a click on an entry turns to the entry's page, a click on the thumbnail of page 3
 # shows page 3; a second corvane --page past the end hands its file to the running frame, which
 # shows the last page. Outline entries are table cells to assistive technology. Screenshots of both tabs are saved as e2e-side-pane-outline.png and
 # e2e-side-pane-pages.png in the build folder, for a person to look at.
@@ -35,7 +35,9 @@ xdotool key F9
 wait_ui '^\s+tree\t目次\t' 10 "F9 did not show the outline"
 wait_ui '^\s+page tab\t目次\t' 10 "the pane has no 目次 tab"
 ui_has '^\s+page tab\tページ\t' || fail "the pane has no ページ tab"
-# The entry holding page 50 is marked and in sight: Entry 25 (page 49).
+# F6 takes the focus into the pane, where the entry holding page 50 is marked and in sight:
+# Entry 25 (page 49).
+xdotool key F6
 wait_ui '^\s+table cell\tEntry 25\t[^\t]*\t[^\t]*focused' 10 "Entry 25 is not marked"
 click_at_centre "$(extents_of 'table cell' 'Entry 30')"
 status_is "ページ 59 / $PAGES"

@@ -136,8 +136,10 @@ TEST_F(SidePaneTest, TheEntryHoldingTheCurrentPageIsMarked) {
   TMDIChild* child = Open("outline.pdf");
   TPdfControl& view = *child->Control();
   TSidePane& pane = Pane(child);
+  view.SetPageIndex(1);
   pane.SetOpen(true);
-  Pump(20);
+  ASSERT_TRUE(WaitUntil([&] { return Title(pane.OutlineView()->currentIndex()) == "Section 1.1"; }))
+      << "the page shown when the pane opens is marked";
   // "第2章" is closed: its children are not candidates. Equal pages: the later entry.
   const struct {
     int Page;
@@ -229,6 +231,25 @@ TEST_F(SidePaneTest, F6MovesBetweenThePaneAndThePage) {
   Key(Qt::Key_F6);
   Key(Qt::Key_F9);
   EXPECT_TRUE(child->Control()->hasFocus());
+}
+
+TEST_F(SidePaneTest, AnotherDocumentInTheViewIsReadAfresh) {
+  TMDIChild* child = Open("outline.pdf");
+  TPdfControl& view = *child->Control();
+  TSidePane& pane = Pane(child);
+  pane.SetOpen(true);
+  Pump(20);
+  pane.SetOpen(false);
+  // Closed, the pane still lets go of the document it read.
+  view.Close();
+  EXPECT_EQ(pane.OutlineModel(), nullptr);
+  view.LoadFromFile(folder.CopyFixture("multipage.pdf", QStringLiteral("other.pdf")));
+  pane.SetOpen(true);
+  Pump(20);
+  ASSERT_NE(pane.ThumbnailModel(), nullptr);
+  EXPECT_EQ(pane.ThumbnailModel()->rowCount(), 4);
+  EXPECT_TRUE(pane.OutlineModel()->IsEmpty());
+  EXPECT_EQ(pane.Tabs()->currentIndex(), sptPages);
 }
 
 TEST_F(SidePaneTest, StateForOtherCapabilities) {
