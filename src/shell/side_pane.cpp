@@ -21,6 +21,8 @@ constexpr int MinimumWidth = 80;
 // Pictures wait this long after a page turn: a held key turns pages at the page view's own
 // speed, and the list catches up once the key is let go.
 constexpr int PageTurnPauseMs = 150;
+// The marks follow the page this long after the last turn, for the same reason.
+constexpr int MarkDelayMs = 80;
 
 }  // namespace
 
@@ -60,6 +62,9 @@ TSidePane::TSidePane(QMdiSubWindow& Window, TPdfControl& Control)
   connect(SwitchFocusAction, &QAction::triggered, this, [this] { SwitchFocus(); });
 
   connect(&Control, &TPdfControl::ViewChanged, this, [this] { FollowPage(); });
+  FMarkTimer.setSingleShot(true);
+  FMarkTimer.setInterval(MarkDelayMs);
+  connect(&FMarkTimer, &QTimer::timeout, this, [this] { MarkCurrent(); });
   if (TViewCommands* commands = TViewCommands::Of(&Window)) commands->AddMenuAction(ToggleAction);
   if (open) SetOpen(true);
 }
@@ -253,7 +258,7 @@ void TSidePane::FollowPage() {
   if (page == FShownPage) return;
   FShownPage = page;
   if (FThumbnails) FThumbnails->Pause(PageTurnPauseMs);
-  MarkCurrent();
+  FMarkTimer.start();
 }
 
 void TSidePane::MarkCurrent() {

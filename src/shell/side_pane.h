@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeView>
 #include <memory>
 
@@ -89,6 +90,7 @@ class TSidePane : public QObject {
   // The document the models read; they are made again when the view loads another.
   const void* FBoundDocument = nullptr;
   int FShownPage = -1;
+  QTimer FMarkTimer;
   bool FApplying = false;
   bool FOpening = false;
 };

@@ -147,15 +147,21 @@ TEST_F(SidePaneTest, TheEntryHoldingTheCurrentPageIsMarked) {
   } cases[] = {{0, "Chapter 1"},         {1, "Section 1.1"},
                {2, "Section 1.2"},       {3, "第2章 日本語の見出し"},
                {4, "Named destination"}, {5, "(無題)"}};
+  // The marks follow shortly after the last page turn.
+  auto marked = [&](const char* Title_, int Page) {
+    return WaitUntil([&] {
+      return Title(pane.OutlineView()->currentIndex()) == QString::fromUtf8(Title_) &&
+             pane.PageView()->currentIndex().row() == Page;
+    });
+  };
   for (const auto& c : cases) {
     view.SetPageIndex(c.Page);
-    EXPECT_EQ(Title(pane.OutlineView()->currentIndex()), QString::fromUtf8(c.Marked)) << c.Page;
-    EXPECT_EQ(pane.PageView()->currentIndex().row(), c.Page);
+    EXPECT_TRUE(marked(c.Marked, c.Page)) << c.Page;
   }
   pane.OutlineView()->expand(Entry(pane, {1}));
   view.SetPageIndex(0);
   view.SetPageIndex(4);
-  EXPECT_EQ(Title(pane.OutlineView()->currentIndex()), QStringLiteral("Named destination"));
+  EXPECT_TRUE(marked("Named destination", 4));
 }
 
 TEST_F(SidePaneTest, ThumbnailsAreDrawnWhenIdleAndAClickTurnsThePage) {
@@ -181,7 +187,7 @@ TEST_F(SidePaneTest, ThumbnailsAreDrawnWhenIdleAndAClickTurnsThePage) {
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(third).center());
   EXPECT_EQ(view.PageIndex(), 2);
   view.GotoNextPage(false);
-  EXPECT_EQ(list.currentIndex().row(), 3);
+  EXPECT_TRUE(WaitUntil([&] { return list.currentIndex().row() == 3; }));
 }
 
 TEST_F(SidePaneTest, ThumbnailMemoryIsCappedLeastRecentlyShownFirst) {
