@@ -39,6 +39,7 @@ ui_has '^\s+page tab\tページ\t' || fail "the pane has no ページ tab"
 # Entry 25 (page 49).
 xdotool key F6
 wait_ui '^\s+table cell\tEntry 25\t[^\t]*\t[^\t]*focused' 10 "Entry 25 is not marked"
+wait_ui '^\s+table cell\tEntry 30\t' 10 "the outline does not show Entry 30"
 click_at_centre "$(extents_of 'table cell' 'Entry 30')"
 status_is "ページ 59 / $PAGES"
 frame_shot "$shots/e2e-side-pane-outline.png"
