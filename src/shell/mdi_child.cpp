@@ -14,6 +14,7 @@
 #include "control/pdf_control.h"
 #include "core/document.h"
 #include "core/stream.h"
+#include "shell/side_pane.h"
 #include "shell/view_commands.h"
 
 using corvane::TMemoryStream;
@@ -79,6 +80,7 @@ void TMDIChild::init() {
   auto* control = new TPdfControl(this);
   setWidget(control);
   new TViewCommands(*this, *control);
+  new TSidePane(*this, *control);
 
   setWindowTitle(sourcefile);
   thread = TMyThread::Create(this, sourcefile);
@@ -87,6 +89,7 @@ void TMDIChild::init() {
   LoadFileIntoStream(stream, sourcefile);
   stream.SetPosition(0);
   control->LoadFromStream(stream, std::string());
+  if (initialpage) control->SetPageIndex(*initialpage);
 }
 
 TPdfControl* TMDIChild::Control() const {

@@ -169,6 +169,8 @@ QMenu* TViewCommands::BuildContextMenu(QWidget* Parent) {
   menu->addSeparator();
   menu->addAction(RotateRight);
   menu->addAction(RotateLeft);
+  if (!FMenuActions.isEmpty()) menu->addSeparator();
+  menu->addActions(FMenuActions);
   return menu;
 }
 
