@@ -1,0 +1,550 @@
+#include "control/pdf_control_accessible.h"
+
+#include <QScrollBar>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <exception>
+
+#include "control/pdf_control.h"
+#include "core/annotation.h"
+#include "core/link.h"
+#include "core/page.h"
+
+namespace corvane {
+
+namespace {
+
+// Page turns that follow each other faster than this (a held key) announce only the last page.
+constexpr int SettleMs = 150;
+// How near a point must be to a character to hit it, in page points (the hover cursor's).
+constexpr double HitTolerance = 5.0;
+
+QRect ToQRect(const TRect& R) {
+  return QRect(QPoint(std::min(R.Left, R.Right), std::min(R.Top, R.Bottom)),
+               QPoint(std::max(R.Left, R.Right) - 1, std::max(R.Top, R.Bottom) - 1));
+}
+
+TPdfRect Union(const TPdfRect& A, const TPdfRect& B) {
+  return {std::min(A.Left, B.Left), std::max(A.Top, B.Top), std::max(A.Right, B.Right),
+          std::min(A.Bottom, B.Bottom)};
+}
+
+TPoint Centre(const TRect& R) {
+  return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+}
+
+QString LinkTarget(TPdfAnnotation& Link) {
+  switch (Link.LinkType()) {
+    case altGoto: {
+      std::unique_ptr<TPdfLinkGotoDestination> destination;
+      if (Link.GetLinkGotoDestination(destination, nullptr))
+        return QStringLiteral("ページ %1").arg(destination->PageIndex() + 1);
+      return {};
+    }
+    case altURI:
+      return QString::fromStdU16String(Link.LinkUri());
+    case altRemoteGoto:
+    case altLaunch:
+      return QString::fromStdU16String(Link.LinkFileName());
+    default:
+      return {};
+  }
+}
+
+// Assistive technology asks from the event loop, where a failure of the page has nowhere to go:
+// it gets the empty answer instead. The view itself still reports the failure when it paints.
+template <typename TResult, typename TRead>
+TResult Guarded(TResult Fallback, TRead&& Read) {
+  try {
+    return Read();
+  } catch (const std::exception&) {
+    return Fallback;
+  }
+}
+
+// Whether an assistive technology listens: the platform says so, and tells every change to
+// the activation observers (where a test can also switch it).
+class TListening : public QAccessible::ActivationObserver {
+ public:
+  void accessibilityActiveChanged(bool Active) override { FActive = Active; }
+  bool Active() const { return FActive || QAccessible::isActive(); }
+
+ private:
+  bool FActive = false;
+};
+
+TListening& Listening() {
+  static TListening listening;
+  return listening;
+}
+
+bool Listens() {
+  return Listening().Active();
+}
+
+TAccessibleEventSender& EventSender() {
+  static TAccessibleEventSender sender;
+  return sender;
+}
+
+void Send(QAccessibleEvent& Event) {
+  if (const TAccessibleEventSender& sender = EventSender())
+    sender(Event);
+  else
+    QAccessible::updateAccessibility(&Event);
+}
+
+QAccessibleInterface* Factory(const QString& ClassName, QObject* Object) {
+  if (ClassName != QLatin1String(TPdfControl::staticMetaObject.className())) return nullptr;
+  auto* control = qobject_cast<TPdfControl*>(Object);
+  return control ? new TPdfControlAccessible(control) : nullptr;
+}
+
+}  // namespace
+
+void InstallPdfControlAccessible() {
+  static const bool installed = [] {
+    QAccessible::installFactory(&Factory);
+    QAccessible::installActivationObserver(&Listening());
+    return true;
+  }();
+  (void)installed;
+}
+
+void SetAccessibleEventSender(TAccessibleEventSender Sender) {
+  EventSender() = std::move(Sender);
+}
+
+// ---------------------------------------------------------------------------
+
+TAccessiblePageText::TAccessiblePageText(TPdfPage& Page) {
+  FCharCount = std::max(Page.GetCharCount(), 0);
+  FText = QString::fromStdU16String(Page.ReadText(0, FCharCount));
+  if (FText.size() == FCharCount) return;
+  FStarts.reserve(FCharCount);
+  int pos = 0;
+  for (int i = 0; i < FCharCount; ++i) {
+    FStarts.push_back(std::min(pos, Length()));
+    const bool pair =
+        pos + 1 < Length() && FText[pos].isHighSurrogate() && FText[pos + 1].isLowSurrogate();
+    pos += pair ? 2 : 1;
+  }
+}
+
+int TAccessiblePageText::OffsetOf(int CharIndex) const {
+  if (CharIndex <= 0) return 0;
+  if (CharIndex >= FCharCount) return Length();
+  return FStarts.empty() ? CharIndex : FStarts[CharIndex];
+}
+
+int TAccessiblePageText::CharIndexOf(int Offset) const {
+  if (Offset <= 0) return 0;
+  if (FStarts.empty()) return std::min(Offset, FCharCount);
+  if (Offset >= Length()) return FCharCount;
+  return static_cast<int>(std::upper_bound(FStarts.begin(), FStarts.end(), Offset) -
+                          FStarts.begin()) -
+         1;
+}
+
+// ---------------------------------------------------------------------------
+
+TPdfControlAccessible::TPdfControlAccessible(TPdfControl* Control)
+    : QAccessibleWidget(Control, QAccessible::Document), FWatch(std::make_unique<QObject>()) {
+  FSettle = new QTimer(FWatch.get());
+  FSettle->setSingleShot(true);
+  FSettle->setInterval(SettleMs);
+  QObject::connect(FSettle, &QTimer::timeout, FWatch.get(), [this] { AnnounceText(); });
+  QObject::connect(Control, &TPdfControl::PageReplaced, FWatch.get(), [this] { PageReplaced(); });
+  QObject::connect(Control, &TPdfControl::SelectionChanged, FWatch.get(),
+                   [this] { SelectionChanged(); });
+}
+
+// The link children stay with Qt's registry, which ends them at exit; without the view they
+// report themselves invalid. (The registry may itself be going when this runs.)
+TPdfControlAccessible::~TPdfControlAccessible() = default;
+
+TPdfControl* TPdfControlAccessible::Control() const {
+  return static_cast<TPdfControl*>(widget());
+}
+
+QString TPdfControlAccessible::PageName(int PageIndex, int PageCount) {
+  if (PageCount <= 0) return {};
+  return QStringLiteral("ページ %1 / %2").arg(PageIndex + 1).arg(PageCount);
+}
+
+QAccessible::Role TPdfControlAccessible::role() const {
+  return QAccessible::Document;
+}
+
+QAccessible::State TPdfControlAccessible::state() const {
+  QAccessible::State s = QAccessibleWidget::state();
+  s.readOnly = true;
+  s.multiLine = true;
+  s.selectableText = true;
+  return s;
+}
+
+QString TPdfControlAccessible::text(QAccessible::Text Kind) const {
+  if (Kind == QAccessible::Name && Control()->accessibleName().isEmpty())
+    return PageName(Control()->PageIndex(), Control()->PageCount());
+  return QAccessibleWidget::text(Kind);
+}
+
+void* TPdfControlAccessible::interface_cast(QAccessible::InterfaceType Kind) {
+  if (Kind == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+  return QAccessibleWidget::interface_cast(Kind);
+}
+
+// --- Children: the view's own widgets, then the links.
+
+QList<QWidget*> TPdfControlAccessible::WidgetChildren() const {
+  QList<QWidget*> widgets{Control()->viewport()};
+  for (QObject* object : Control()->children()) {
+    auto* w = qobject_cast<QWidget*>(object);
+    if (w != nullptr && w != Control()->viewport() && !w->isWindow()) widgets << w;
+  }
+  return widgets;
+}
+
+const std::vector<TAccessibleLink>& TPdfControlAccessible::Links() const {
+  if (FLinks) return *FLinks;
+  FLinks.emplace();
+  TPdfPage* page = Control()->CurrentPage();
+  if (page == nullptr) return *FLinks;
+  try {
+    TPdfAnnotationList& annotations = page->Annotations();
+    const int count = annotations.Count();
+    for (int i = 0; i < count; ++i) {
+      TPdfAnnotation& annotation = annotations.Items(i);
+      if (!annotation.IsLink()) continue;
+      const TPdfRect r = annotation.AnnotationRect();
+      FLinks->push_back(
+          {r, QString::fromStdU16String(page->GetTextAt(r)).simplified(), LinkTarget(annotation)});
+    }
+    const TPdfPageWebLinksInfo web(page);
+    for (int i = 0; i < web.Count(); ++i) {
+      const TPdfRectArray& rects = web.GetRect(i);
+      if (rects.empty()) continue;
+      TPdfRect r = rects.front();
+      for (const TPdfRect& part : rects) r = Union(r, part);
+      // A link annotation over the URL takes its clicks: the URL is not a link of its own.
+      if (page->GetLinkAtPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) != nullptr) continue;
+      const QString url = QString::fromStdU16String(web.GetURL(i));
+      FLinks->push_back({r, QString::fromStdU16String(page->GetTextAt(r)).simplified(), url});
+    }
+  } catch (const std::exception&) {
+    // See Guarded: the links found so far stay.
+  }
+  return *FLinks;
+}
+
+int TPdfControlAccessible::childCount() const {
+  return static_cast<int>(WidgetChildren().size() + Links().size());
+}
+
+QAccessibleInterface* TPdfControlAccessible::child(int Index) const {
+  const QList<QWidget*> widgets = WidgetChildren();
+  if (Index < 0) return nullptr;
+  if (Index < widgets.size()) return QAccessible::queryAccessibleInterface(widgets[Index]);
+  const int link = Index - static_cast<int>(widgets.size());
+  if (link >= static_cast<int>(Links().size())) return nullptr;
+  if (FLinkIds.size() < Links().size()) FLinkIds.resize(Links().size(), 0);
+  if (FLinkIds[link] == 0)
+    FLinkIds[link] =
+        QAccessible::registerAccessibleInterface(new TPdfLinkAccessible(Control(), link));
+  return QAccessible::accessibleInterface(FLinkIds[link]);
+}
+
+int TPdfControlAccessible::indexOfChild(const QAccessibleInterface* Child) const {
+  if (Child == nullptr) return -1;
+  const QList<QWidget*> widgets = WidgetChildren();
+  if (Child->object() != nullptr)
+    return static_cast<int>(widgets.indexOf(qobject_cast<QWidget*>(Child->object())));
+  for (size_t i = 0; i < FLinkIds.size(); ++i)
+    if (FLinkIds[i] != 0 && QAccessible::accessibleInterface(FLinkIds[i]) == Child)
+      return static_cast<int>(widgets.size() + i);
+  return -1;
+}
+
+QAccessibleInterface* TPdfControlAccessible::childAt(int X, int Y) const {
+  // Links lie over the viewport.
+  const int widgets = static_cast<int>(WidgetChildren().size());
+  for (int i = 0; i < static_cast<int>(Links().size()); ++i)
+    if (ScreenRect(Links()[i].Rect).contains(X, Y)) return child(widgets + i);
+  for (int i = widgets - 1; i >= 0; --i) {
+    QAccessibleInterface* c = child(i);
+    if (c != nullptr && c->rect().contains(X, Y)) return c;
+  }
+  return nullptr;
+}
+
+void TPdfControlAccessible::DropLinks() {
+  for (QAccessible::Id id : FLinkIds)
+    if (id != 0) QAccessible::deleteAccessibleInterface(id);
+  FLinkIds.clear();
+  FLinks.reset();
+}
+
+QRect TPdfControlAccessible::ScreenRect(const TPdfRect& PageRect) const {
+  const QRect r = ToQRect(Control()->PageToDevice(PageRect));
+  return r.translated(Control()->viewport()->mapToGlobal(QPoint(0, 0)));
+}
+
+// --- Text.
+
+const TAccessiblePageText& TPdfControlAccessible::PageText() const {
+  if (!FText) {
+    TPdfPage* page = Control()->CurrentPage();
+    FText = Guarded(TAccessiblePageText(),
+                    [page] { return page ? TAccessiblePageText(*page) : TAccessiblePageText(); });
+  }
+  return *FText;
+}
+
+QString TPdfControlAccessible::text(int StartOffset, int EndOffset) const {
+  const QString& all = PageText().Text();
+  if (EndOffset < 0 || EndOffset > all.size()) EndOffset = static_cast<int>(all.size());
+  StartOffset = std::clamp(StartOffset, 0, EndOffset);
+  return all.mid(StartOffset, EndOffset - StartOffset);
+}
+
+int TPdfControlAccessible::characterCount() const {
+  return PageText().Length();
+}
+
+QRect TPdfControlAccessible::characterRect(int Offset) const {
+  TPdfPage* page = Control()->CurrentPage();
+  if (page == nullptr || Offset < 0 || Offset >= characterCount()) return {};
+  const int index = PageText().CharIndexOf(Offset);
+  return Guarded(QRect(), [&] { return ScreenRect(page->GetCharBox(index)); });
+}
+
+int TPdfControlAccessible::offsetAtPoint(const QPoint& Point) const {
+  TPdfPage* page = Control()->CurrentPage();
+  if (page == nullptr) return -1;
+  const QPoint at = Control()->viewport()->mapFromGlobal(Point);
+  // The middle of the pixel: a glyph narrower than two pixels may miss its corner.
+  const TPdfPoint corner = Control()->DeviceToPage(at.x(), at.y());
+  const TPdfPoint opposite = Control()->DeviceToPage(at.x() + 1, at.y() + 1);
+  const TPdfPoint pt{(corner.X + opposite.X) / 2, (corner.Y + opposite.Y) / 2};
+  const int index = Guarded(-1, [&] {
+    int found = page->GetCharIndexAt(pt.X, pt.Y, HitTolerance, HitTolerance);
+    // PDFium hits the loose box of a character, which can reach over a narrow neighbour
+    // ("i" after "u"): of the glyph boxes around that hold the point, the one whose middle
+    // is nearest wins.
+    double best = -1;
+    const int first = std::max(found - 2, 0);
+    const int last = std::min(found + 2, page->GetCharCount() - 1);
+    for (int i = first; found >= 0 && i <= last; ++i) {
+      const TPdfRect box = page->GetCharBox(i);
+      if (!box.PtIn(pt)) continue;
+      const double dx = (box.Left + box.Right) / 2 - pt.X;
+      const double dy = (box.Top + box.Bottom) / 2 - pt.Y;
+      if (best < 0 || dx * dx + dy * dy < best) {
+        best = dx * dx + dy * dy;
+        found = i;
+      }
+    }
+    return found;
+  });
+  return index < 0 ? -1 : PageText().OffsetOf(index);
+}
+
+int TPdfControlAccessible::selectionCount() const {
+  return Control()->SelLength() > 0 ? 1 : 0;
+}
+
+void TPdfControlAccessible::selection(int SelectionIndex, int* StartOffset, int* EndOffset) const {
+  *StartOffset = 0;
+  *EndOffset = 0;
+  if (SelectionIndex != 0 || selectionCount() == 0) return;
+  const int start = Control()->SelStart();
+  *StartOffset = PageText().OffsetOf(start);
+  *EndOffset = PageText().OffsetOf(start + Control()->SelLength());
+}
+
+void TPdfControlAccessible::setSelection(int SelectionIndex, int StartOffset, int EndOffset) {
+  if (SelectionIndex != 0) return;
+  if (StartOffset > EndOffset) std::swap(StartOffset, EndOffset);
+  const TAccessiblePageText& t = PageText();
+  const int first = t.CharIndexOf(std::clamp(StartOffset, 0, t.Length()));
+  const int end = t.CharIndexOf(std::clamp(EndOffset, 0, t.Length()));
+  if (end <= first)
+    Control()->ClearSelection();
+  else
+    Control()->SelectText(first, end - first);
+}
+
+void TPdfControlAccessible::addSelection(int StartOffset, int EndOffset) {
+  // The view holds one selection: a new one replaces it.
+  setSelection(0, StartOffset, EndOffset);
+}
+
+void TPdfControlAccessible::removeSelection(int SelectionIndex) {
+  if (SelectionIndex == 0) Control()->ClearSelection();
+}
+
+int TPdfControlAccessible::cursorPosition() const {
+  return FCaret;
+}
+
+void TPdfControlAccessible::setCursorPosition(int Position) {
+  FCaret = std::clamp(Position, 0, characterCount());
+  scrollToSubstring(FCaret, FCaret + 1);
+  if (Listens()) {
+    QAccessibleTextCursorEvent event(Control(), FCaret);
+    Send(event);
+  }
+}
+
+void TPdfControlAccessible::scrollToSubstring(int StartIndex, int EndIndex) {
+  TPdfPage* page = Control()->CurrentPage();
+  if (page == nullptr) return;
+  const TAccessiblePageText& t = PageText();
+  const int first = t.CharIndexOf(std::clamp(std::min(StartIndex, EndIndex), 0, t.Length()));
+  const int last = std::max(first, t.CharIndexOf(std::max(StartIndex, EndIndex)) - 1);
+  QRect target;
+  Guarded(0, [&] {
+    for (int i = first; i <= last && i < page->GetCharCount(); ++i)
+      target |= ToQRect(Control()->PageToDevice(page->GetCharBox(i)));
+    return 0;
+  });
+  if (target.isEmpty()) return;
+  const QRect view = Control()->viewport()->rect();
+  auto offset = [](int Low, int High, int ViewLow, int ViewHigh) {
+    if (Low < ViewLow) return Low - ViewLow;
+    if (High > ViewHigh) return std::min(High - ViewHigh, Low - ViewLow);
+    return 0;
+  };
+  const int dx = offset(target.left(), target.right(), view.left(), view.right());
+  const int dy = offset(target.top(), target.bottom(), view.top(), view.bottom());
+  if (dx != 0 || dy != 0) Control()->ScrollContent(dx, dy, false);
+}
+
+QString TPdfControlAccessible::attributes(int Offset, int* StartOffset, int* EndOffset) const {
+  (void)Offset;
+  *StartOffset = 0;
+  *EndOffset = characterCount();
+  return {};
+}
+
+// --- Events.
+
+void TPdfControlAccessible::PageReplaced() {
+  if (FText) FAnnouncedText = FText->Text();
+  FText.reset();
+  FCaret = 0;
+  if (!Listens()) {
+    DropLinks();
+    return;
+  }
+  for (QAccessible::Id id : FLinkIds) {
+    if (id == 0) continue;
+    QAccessibleEvent gone(QAccessible::accessibleInterface(id), QAccessible::ObjectDestroyed);
+    Send(gone);
+  }
+  DropLinks();
+  QAccessibleEvent renamed(Control(), QAccessible::NameChanged);
+  Send(renamed);
+  FSettle->start();
+}
+
+void TPdfControlAccessible::AnnounceText() {
+  if (!Listens()) return;
+  const QString now = PageText().Text();
+  QAccessibleTextUpdateEvent event(Control(), 0, FAnnouncedText, now);
+  FAnnouncedText = now;
+  Send(event);
+}
+
+void TPdfControlAccessible::SelectionChanged() {
+  if (!Listens()) return;
+  int start = 0;
+  int end = 0;
+  selection(0, &start, &end);
+  if (end > start) FCaret = end;
+  QAccessibleTextSelectionEvent event(Control(), start, end);
+  event.setCursorPosition(FCaret);
+  Send(event);
+}
+
+// ---------------------------------------------------------------------------
+
+TPdfLinkAccessible::TPdfLinkAccessible(TPdfControl* Control, int Index)
+    : FControl(Control), FIndex(Index) {}
+
+TPdfControlAccessible* TPdfLinkAccessible::Owner() const {
+  if (FControl.isNull()) return nullptr;
+  return dynamic_cast<TPdfControlAccessible*>(QAccessible::queryAccessibleInterface(FControl));
+}
+
+const TAccessibleLink* TPdfLinkAccessible::Link() const {
+  TPdfControlAccessible* owner = Owner();
+  if (owner == nullptr || FIndex >= static_cast<int>(owner->Links().size())) return nullptr;
+  return &owner->Links()[FIndex];
+}
+
+bool TPdfLinkAccessible::isValid() const {
+  return Link() != nullptr;
+}
+
+QWindow* TPdfLinkAccessible::window() const {
+  return FControl ? FControl->window()->windowHandle() : nullptr;
+}
+
+QAccessibleInterface* TPdfLinkAccessible::parent() const {
+  return Owner();
+}
+
+QString TPdfLinkAccessible::text(QAccessible::Text Kind) const {
+  const TAccessibleLink* link = Link();
+  if (link == nullptr) return {};
+  switch (Kind) {
+    case QAccessible::Name:
+      return link->Name.isEmpty() ? link->Target : link->Name;
+    case QAccessible::Description:
+      return link->Target;
+    default:
+      return {};
+  }
+}
+
+QRect TPdfLinkAccessible::rect() const {
+  const TAccessibleLink* link = Link();
+  return link ? Owner()->ScreenRect(link->Rect) : QRect();
+}
+
+QAccessible::State TPdfLinkAccessible::state() const {
+  QAccessible::State s;
+  s.linked = true;
+  if (FControl) {
+    const QRect visible(FControl->viewport()->mapToGlobal(QPoint(0, 0)),
+                        FControl->viewport()->size());
+    if (!visible.intersects(rect())) s.offscreen = true;
+    if (!FControl->isVisible()) s.invisible = true;
+  }
+  return s;
+}
+
+void* TPdfLinkAccessible::interface_cast(QAccessible::InterfaceType Kind) {
+  return Kind == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                              : nullptr;
+}
+
+QStringList TPdfLinkAccessible::actionNames() const {
+  return {pressAction()};
+}
+
+void TPdfLinkAccessible::doAction(const QString& ActionName) {
+  const TAccessibleLink* link = Link();
+  if (link == nullptr || ActionName != pressAction()) return;
+  const TPoint at = Centre(FControl->PageToDevice(link->Rect));
+  // Later, as a click would come: the click can turn the page, which ends this object.
+  QMetaObject::invokeMethod(
+      FControl.data(), [control = FControl, at] { control->LinkClick(at.X, at.Y); },
+      Qt::QueuedConnection);
+}
+
+}  // namespace corvane
