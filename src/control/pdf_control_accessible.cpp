@@ -217,11 +217,11 @@ const std::vector<TAccessibleLink>& TPdfControlAccessible::Links() const {
     TPdfAnnotationList& annotations = page->Annotations();
     const int count = annotations.Count();
     for (int i = 0; i < count; ++i) {
-      TPdfAnnotation& annotation = annotations.Items(i);
-      if (!annotation.IsLink()) continue;
-      const TPdfRect r = annotation.AnnotationRect();
+      TPdfAnnotation* annotation = annotations.TryItems(i);
+      if (annotation == nullptr || !annotation->IsLink()) continue;
+      const TPdfRect r = annotation->AnnotationRect();
       FLinks->push_back(
-          {r, QString::fromStdU16String(page->GetTextAt(r)).simplified(), LinkTarget(annotation)});
+          {r, QString::fromStdU16String(page->GetTextAt(r)).simplified(), LinkTarget(*annotation)});
     }
     const TPdfPageWebLinksInfo web(page);
     for (int i = 0; i < web.Count(); ++i) {

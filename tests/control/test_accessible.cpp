@@ -347,5 +347,12 @@ TEST_F(AccessibleTest, LinksAreChildrenWithTheirTargetsAndTheyCanBeActivated) {
   EXPECT_EQ(FirstLink(), first);
 }
 
+TEST_F(AccessibleTest, ALinkAfterAnEntryThatIsNoAnnotationIsStillAChild) {
+  Load("bad_annots_null.pdf");
+  const int first = FirstLink();
+  ASSERT_EQ(View()->childCount() - first, 1);
+  EXPECT_EQ(View()->child(first)->text(QAccessible::Description), QStringLiteral("ページ 2"));
+}
+
 }  // namespace
 }  // namespace corvane::test
