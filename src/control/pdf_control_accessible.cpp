@@ -35,6 +35,44 @@ TPoint Centre(const TRect& R) {
   return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
 }
 
+void FieldItem(const TPdfFormField& Field, TAccessiblePageItem& Item) {
+  // The field's name for the user (its tool tip) before the name it has in the form.
+  Item.Name = QString::fromStdU16String(Field.AlternateName());
+  if (Item.Name.isEmpty()) Item.Name = QString::fromStdU16String(Field.Name());
+  Item.ReadOnly = Field.ReadOnly();
+  Item.Protected = Field.Flags().contains(fffTextPassword);
+  switch (Field.FieldType()) {
+    case fftTextField:
+    case fftXfaTextField:
+      Item.Role = QAccessible::EditableText;
+      break;
+    case fftCheckBox:
+    case fftXFACheckBox:
+      Item.Role = QAccessible::CheckBox;
+      break;
+    case fftRadioButton:
+      Item.Role = QAccessible::RadioButton;
+      break;
+    case fftComboBox:
+    case fftXFAComboBox:
+      Item.Role = QAccessible::ComboBox;
+      break;
+    case fftListBox:
+    case fftXFAListBox:
+      Item.Role = QAccessible::List;
+      break;
+    default:
+      Item.Role = QAccessible::Button;
+      break;
+  }
+  if (Item.Role == QAccessible::CheckBox || Item.Role == QAccessible::RadioButton) {
+    Item.Checkable = true;
+    Item.Checked = Field.Checked();
+  } else if (Item.Role != QAccessible::Button && !Item.Protected) {
+    Item.Value = QString::fromStdU16String(Field.Value());
+  }
+}
+
 QString LinkTarget(TPdfAnnotation& Link) {
   switch (Link.LinkType()) {
     case altGoto: {
@@ -208,40 +246,54 @@ QList<QWidget*> TPdfControlAccessible::WidgetChildren() const {
   return widgets;
 }
 
-const std::vector<TAccessibleLink>& TPdfControlAccessible::Links() const {
-  if (FLinks) return *FLinks;
-  FLinks.emplace();
+const std::vector<TAccessiblePageItem>& TPdfControlAccessible::Items() const {
+  if (FItems) return *FItems;
+  FItems.emplace();
   TPdfPage* page = Control()->CurrentPage();
-  if (page == nullptr) return *FLinks;
+  if (page == nullptr) return *FItems;
+  auto textAt = [page](const TPdfRect& R) {
+    return QString::fromStdU16String(page->GetTextAt(R)).simplified();
+  };
   try {
     TPdfAnnotationList& annotations = page->Annotations();
     const int count = annotations.Count();
     for (int i = 0; i < count; ++i) {
       TPdfAnnotation* annotation = annotations.TryItems(i);
-      if (annotation == nullptr || !annotation->IsLink()) continue;
-      const TPdfRect r = annotation->AnnotationRect();
-      FLinks->push_back(
-          {r, QString::fromStdU16String(page->GetTextAt(r)).simplified(), LinkTarget(*annotation)});
+      if (annotation == nullptr) continue;
+      TAccessiblePageItem item;
+      item.Rect = annotation->AnnotationRect();
+      if (annotation->IsLink()) {
+        item.Name = textAt(item.Rect);
+        item.Description = LinkTarget(*annotation);
+      } else if (annotation->IsFormField()) {
+        FieldItem(annotation->FormField(), item);
+      } else {
+        continue;
+      }
+      FItems->push_back(item);
     }
     const TPdfPageWebLinksInfo web(page);
     for (int i = 0; i < web.Count(); ++i) {
       const TPdfRectArray& rects = web.GetRect(i);
       if (rects.empty()) continue;
-      TPdfRect r = rects.front();
-      for (const TPdfRect& part : rects) r = Union(r, part);
+      TAccessiblePageItem item;
+      item.Rect = rects.front();
+      for (const TPdfRect& part : rects) item.Rect = Union(item.Rect, part);
+      const TPdfRect& r = item.Rect;
       // A link annotation over the URL takes its clicks: the URL is not a link of its own.
       if (page->GetLinkAtPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) != nullptr) continue;
-      const QString url = QString::fromStdU16String(web.GetURL(i));
-      FLinks->push_back({r, QString::fromStdU16String(page->GetTextAt(r)).simplified(), url});
+      item.Name = textAt(r);
+      item.Description = QString::fromStdU16String(web.GetURL(i));
+      FItems->push_back(item);
     }
   } catch (const std::exception&) {
-    // See Guarded: the links found so far stay.
+    // See Guarded: the items found so far stay.
   }
-  return *FLinks;
+  return *FItems;
 }
 
 int TPdfControlAccessible::childCount() const {
-  return static_cast<int>(WidgetChildren().size() + Links().size());
+  return static_cast<int>(WidgetChildren().size() + Items().size());
 }
 
 QAccessibleInterface* TPdfControlAccessible::child(int Index) const {
@@ -249,12 +301,12 @@ QAccessibleInterface* TPdfControlAccessible::child(int Index) const {
   if (Index < 0) return nullptr;
   if (Index < widgets.size()) return QAccessible::queryAccessibleInterface(widgets[Index]);
   const int link = Index - static_cast<int>(widgets.size());
-  if (link >= static_cast<int>(Links().size())) return nullptr;
-  if (FLinkIds.size() < Links().size()) FLinkIds.resize(Links().size(), 0);
-  if (FLinkIds[link] == 0)
-    FLinkIds[link] =
-        QAccessible::registerAccessibleInterface(new TPdfLinkAccessible(Control(), link));
-  return QAccessible::accessibleInterface(FLinkIds[link]);
+  if (link >= static_cast<int>(Items().size())) return nullptr;
+  if (FItemIds.size() < Items().size()) FItemIds.resize(Items().size(), 0);
+  if (FItemIds[link] == 0)
+    FItemIds[link] =
+        QAccessible::registerAccessibleInterface(new TPdfPageItemAccessible(Control(), link));
+  return QAccessible::accessibleInterface(FItemIds[link]);
 }
 
 int TPdfControlAccessible::indexOfChild(const QAccessibleInterface* Child) const {
@@ -262,8 +314,8 @@ int TPdfControlAccessible::indexOfChild(const QAccessibleInterface* Child) const
   const QList<QWidget*> widgets = WidgetChildren();
   if (Child->object() != nullptr)
     return static_cast<int>(widgets.indexOf(qobject_cast<QWidget*>(Child->object())));
-  for (size_t i = 0; i < FLinkIds.size(); ++i)
-    if (FLinkIds[i] != 0 && QAccessible::accessibleInterface(FLinkIds[i]) == Child)
+  for (size_t i = 0; i < FItemIds.size(); ++i)
+    if (FItemIds[i] != 0 && QAccessible::accessibleInterface(FItemIds[i]) == Child)
       return static_cast<int>(widgets.size() + i);
   return -1;
 }
@@ -271,8 +323,8 @@ int TPdfControlAccessible::indexOfChild(const QAccessibleInterface* Child) const
 QAccessibleInterface* TPdfControlAccessible::childAt(int X, int Y) const {
   // Links lie over the viewport.
   const int widgets = static_cast<int>(WidgetChildren().size());
-  for (int i = 0; i < static_cast<int>(Links().size()); ++i)
-    if (ScreenRect(Links()[i].Rect).contains(X, Y)) return child(widgets + i);
+  for (int i = 0; i < static_cast<int>(Items().size()); ++i)
+    if (ScreenRect(Items()[i].Rect).contains(X, Y)) return child(widgets + i);
   for (int i = widgets - 1; i >= 0; --i) {
     QAccessibleInterface* c = child(i);
     if (c != nullptr && c->rect().contains(X, Y)) return c;
@@ -280,11 +332,11 @@ QAccessibleInterface* TPdfControlAccessible::childAt(int X, int Y) const {
   return nullptr;
 }
 
-void TPdfControlAccessible::DropLinks() {
-  for (QAccessible::Id id : FLinkIds)
+void TPdfControlAccessible::DropItems() {
+  for (QAccessible::Id id : FItemIds)
     if (id != 0) QAccessible::deleteAccessibleInterface(id);
-  FLinkIds.clear();
-  FLinks.reset();
+  FItemIds.clear();
+  FItems.reset();
 }
 
 QRect TPdfControlAccessible::ScreenRect(const TPdfRect& PageRect) const {
@@ -437,15 +489,15 @@ void TPdfControlAccessible::PageReplaced() {
   FText.reset();
   FCaret = 0;
   if (!Listens()) {
-    DropLinks();
+    DropItems();
     return;
   }
-  for (QAccessible::Id id : FLinkIds) {
+  for (QAccessible::Id id : FItemIds) {
     if (id == 0) continue;
     QAccessibleEvent gone(QAccessible::accessibleInterface(id), QAccessible::ObjectDestroyed);
     Send(gone);
   }
-  DropLinks();
+  DropItems();
   QAccessibleEvent renamed(Control(), QAccessible::NameChanged);
   Send(renamed);
   FSettle->start();
@@ -472,53 +524,66 @@ void TPdfControlAccessible::SelectionChanged() {
 
 // ---------------------------------------------------------------------------
 
-TPdfLinkAccessible::TPdfLinkAccessible(TPdfControl* Control, int Index)
+TPdfPageItemAccessible::TPdfPageItemAccessible(TPdfControl* Control, int Index)
     : FControl(Control), FIndex(Index) {}
 
-TPdfControlAccessible* TPdfLinkAccessible::Owner() const {
+TPdfControlAccessible* TPdfPageItemAccessible::Owner() const {
   if (FControl.isNull()) return nullptr;
   return dynamic_cast<TPdfControlAccessible*>(QAccessible::queryAccessibleInterface(FControl));
 }
 
-const TAccessibleLink* TPdfLinkAccessible::Link() const {
+const TAccessiblePageItem* TPdfPageItemAccessible::Item() const {
   TPdfControlAccessible* owner = Owner();
-  if (owner == nullptr || FIndex >= static_cast<int>(owner->Links().size())) return nullptr;
-  return &owner->Links()[FIndex];
+  if (owner == nullptr || FIndex >= static_cast<int>(owner->Items().size())) return nullptr;
+  return &owner->Items()[FIndex];
 }
 
-bool TPdfLinkAccessible::isValid() const {
-  return Link() != nullptr;
+bool TPdfPageItemAccessible::isValid() const {
+  return Item() != nullptr;
 }
 
-QWindow* TPdfLinkAccessible::window() const {
+QWindow* TPdfPageItemAccessible::window() const {
   return FControl ? FControl->window()->windowHandle() : nullptr;
 }
 
-QAccessibleInterface* TPdfLinkAccessible::parent() const {
+QAccessibleInterface* TPdfPageItemAccessible::parent() const {
   return Owner();
 }
 
-QString TPdfLinkAccessible::text(QAccessible::Text Kind) const {
-  const TAccessibleLink* link = Link();
-  if (link == nullptr) return {};
+QAccessible::Role TPdfPageItemAccessible::role() const {
+  const TAccessiblePageItem* item = Item();
+  return item ? item->Role : QAccessible::NoRole;
+}
+
+QString TPdfPageItemAccessible::text(QAccessible::Text Kind) const {
+  const TAccessiblePageItem* item = Item();
+  if (item == nullptr) return {};
   switch (Kind) {
     case QAccessible::Name:
-      return link->Name.isEmpty() ? link->Target : link->Name;
+      return item->Name.isEmpty() ? item->Description : item->Name;
     case QAccessible::Description:
-      return link->Target;
+      return item->Description;
+    case QAccessible::Value:
+      return item->Value;
     default:
       return {};
   }
 }
 
-QRect TPdfLinkAccessible::rect() const {
-  const TAccessibleLink* link = Link();
-  return link ? Owner()->ScreenRect(link->Rect) : QRect();
+QRect TPdfPageItemAccessible::rect() const {
+  const TAccessiblePageItem* item = Item();
+  return item ? Owner()->ScreenRect(item->Rect) : QRect();
 }
 
-QAccessible::State TPdfLinkAccessible::state() const {
+QAccessible::State TPdfPageItemAccessible::state() const {
   QAccessible::State s;
-  s.linked = true;
+  if (const TAccessiblePageItem* item = Item()) {
+    s.linked = item->Role == QAccessible::Link;
+    s.checkable = item->Checkable;
+    s.checked = item->Checked;
+    s.readOnly = item->ReadOnly;
+    s.passwordEdit = item->Protected;
+  }
   if (FControl) {
     const QRect visible(FControl->viewport()->mapToGlobal(QPoint(0, 0)),
                         FControl->viewport()->size());
@@ -528,19 +593,21 @@ QAccessible::State TPdfLinkAccessible::state() const {
   return s;
 }
 
-void* TPdfLinkAccessible::interface_cast(QAccessible::InterfaceType Kind) {
+void* TPdfPageItemAccessible::interface_cast(QAccessible::InterfaceType Kind) {
   return Kind == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
                                               : nullptr;
 }
 
-QStringList TPdfLinkAccessible::actionNames() const {
+QStringList TPdfPageItemAccessible::actionNames() const {
+  const TAccessiblePageItem* item = Item();
+  if (item == nullptr || item->Role != QAccessible::Link) return {};
   return {pressAction()};
 }
 
-void TPdfLinkAccessible::doAction(const QString& ActionName) {
-  const TAccessibleLink* link = Link();
-  if (link == nullptr || ActionName != pressAction()) return;
-  const TPoint at = Centre(FControl->PageToDevice(link->Rect));
+void TPdfPageItemAccessible::doAction(const QString& ActionName) {
+  const TAccessiblePageItem* item = Item();
+  if (item == nullptr || item->Role != QAccessible::Link || ActionName != pressAction()) return;
+  const TPoint at = Centre(FControl->PageToDevice(item->Rect));
   // Later, as a click would come: the click can turn the page, which ends this object.
   QMetaObject::invokeMethod(
       FControl.data(), [control = FControl, at] { control->LinkClick(at.X, at.Y); },

@@ -1,8 +1,8 @@
 #pragma once
 // What assistive technology sees of the page view: the current page as read-only text with the
-// screen place of every character, the view's selection both ways, and the page's links as
-// children that can be activated. Nothing here is built until an assistive technology asks,
-// and events go out only while one listens.
+// screen place of every character, the view's selection both ways, the page's links as
+// children that can be activated, and its form fields with their names and values. Nothing here is
+// built until an assistive technology asks, and events go out only while one listens.
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QString>
@@ -49,11 +49,17 @@ class TAccessiblePageText {
   std::vector<int> FStarts;
 };
 
-// One link of the page shown: a link annotation or a URL in the text.
-struct TAccessibleLink {
-  TPdfRect Rect;   // page points
-  QString Name;    // the text under the link
-  QString Target;  // page number or address
+// A link of the page shown (a link annotation or a URL in the text) or one of its form fields.
+struct TAccessiblePageItem {
+  TPdfRect Rect;  // page points
+  QAccessible::Role Role = QAccessible::Link;
+  QString Name;         // a link: the text under it; a field: its name for the user
+  QString Description;  // a link: its page number or address
+  QString Value;        // a field: its value (never a password's)
+  bool Checkable = false;
+  bool Checked = false;
+  bool ReadOnly = false;
+  bool Protected = false;
 };
 
 class TPdfControlAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
@@ -88,9 +94,9 @@ class TPdfControlAccessible : public QAccessibleWidget, public QAccessibleTextIn
   // The accessible name of a page: "ページ 3 / 120"; empty without pages.
   static QString PageName(int PageIndex, int PageCount);
 
-  // For the link children.
+  // For the children.
   TPdfControl* Control() const;
-  const std::vector<TAccessibleLink>& Links() const;
+  const std::vector<TAccessiblePageItem>& Items() const;
   // Screen rectangle of a page rectangle of the page shown.
   QRect ScreenRect(const TPdfRect& PageRect) const;
 
@@ -102,22 +108,23 @@ class TPdfControlAccessible : public QAccessibleWidget, public QAccessibleTextIn
   void SelectionChanged();
   // Sends the text of the page that is shown now, once page turns have come to rest.
   void AnnounceText();
-  void DropLinks();
+  void DropItems();
 
   std::unique_ptr<QObject> FWatch;
   QTimer* FSettle = nullptr;  // owned by FWatch
   mutable std::optional<TAccessiblePageText> FText;
   // The text last handed out, removed from the view by the next announcement.
   QString FAnnouncedText;
-  mutable std::optional<std::vector<TAccessibleLink>> FLinks;
-  mutable std::vector<QAccessible::Id> FLinkIds;
+  mutable std::optional<std::vector<TAccessiblePageItem>> FItems;
+  mutable std::vector<QAccessible::Id> FItemIds;
   int FCaret = 0;
 };
 
-// A link of the page as a child of the view; "press" acts as a click on it.
-class TPdfLinkAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+// A link or form field of the page as a child of the view; a link's "press" acts as a click on
+// it.
+class TPdfPageItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
  public:
-  TPdfLinkAccessible(TPdfControl* Control, int Index);
+  TPdfPageItemAccessible(TPdfControl* Control, int Index);
 
   bool isValid() const override;
   QObject* object() const override { return nullptr; }
@@ -130,7 +137,7 @@ class TPdfLinkAccessible : public QAccessibleInterface, public QAccessibleAction
   QString text(QAccessible::Text Kind) const override;
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override;
-  QAccessible::Role role() const override { return QAccessible::Link; }
+  QAccessible::Role role() const override;
   QAccessible::State state() const override;
   void* interface_cast(QAccessible::InterfaceType Kind) override;
 
@@ -140,7 +147,7 @@ class TPdfLinkAccessible : public QAccessibleInterface, public QAccessibleAction
 
  private:
   TPdfControlAccessible* Owner() const;
-  const TAccessibleLink* Link() const;
+  const TAccessiblePageItem* Item() const;
 
   QPointer<TPdfControl> FControl;
   int FIndex;

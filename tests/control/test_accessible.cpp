@@ -347,11 +347,49 @@ TEST_F(AccessibleTest, LinksAreChildrenWithTheirTargetsAndTheyCanBeActivated) {
   EXPECT_EQ(FirstLink(), first);
 }
 
-TEST_F(AccessibleTest, ALinkAfterAnEntryThatIsNoAnnotationIsStillAChild) {
+TEST_F(AccessibleTest, FormFieldsAreChildrenWithTheirNamesAndValues) {
+  Load("forms.pdf");
+  QAccessibleInterface* view = View();
+  const int first = static_cast<int>(view->childCount()) - 11;
+  ASSERT_GE(first, 1);
+  struct {
+    int Index;
+    QAccessible::Role Role;
+    const char* Name;
+    const char* Value;
+    bool Checked;
+  } cases[] = {
+      {0, QAccessible::EditableText, "Your name", "Alice", false},
+      {1, QAccessible::EditableText, "notes", "", false},
+      {2, QAccessible::EditableText, "pin", "", false},  // a password is never told
+      {3, QAccessible::CheckBox, "agree", "", true},
+      {4, QAccessible::RadioButton, "color", "", false},
+      {5, QAccessible::RadioButton, "color", "", true},
+      {7, QAccessible::ComboBox, "country", "France", false},
+      {9, QAccessible::Button, "printbtn", "", false},
+      {10, QAccessible::EditableText, "fixed", "locked", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QAccessibleInterface* field = view->child(first + c.Index);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->role(), c.Role);
+    EXPECT_EQ(field->text(QAccessible::Name), QString::fromUtf8(c.Name));
+    EXPECT_EQ(field->text(QAccessible::Value), QString::fromUtf8(c.Value));
+    EXPECT_EQ(bool(field->state().checked), c.Checked);
+  }
+  EXPECT_TRUE(view->child(first + 2)->state().passwordEdit);
+  EXPECT_TRUE(view->child(first + 10)->state().readOnly);
+  EXPECT_TRUE(view->child(first)->actionInterface()->actionNames().isEmpty());
+}
+
+TEST_F(AccessibleTest, ItemsAfterAnEntryThatIsNoAnnotationAreStillChildren) {
   Load("bad_annots_null.pdf");
   const int first = FirstLink();
-  ASSERT_EQ(View()->childCount() - first, 1);
+  ASSERT_EQ(View()->childCount() - first, 2);
   EXPECT_EQ(View()->child(first)->text(QAccessible::Description), QStringLiteral("ページ 2"));
+  EXPECT_EQ(View()->child(first + 1)->text(QAccessible::Name), QStringLiteral("after"));
+  EXPECT_EQ(View()->child(first + 1)->text(QAccessible::Value), QStringLiteral("kept"));
 }
 
 }  // namespace
