@@ -3,7 +3,7 @@
 # corvane-pdf gives it; a word's character rectangles lie on its pixels at fit, at 200 % and
 # turned; Page Down brings page 2's text with name and text events; a range selected through
 # the text interface is the view's selection and Ctrl+C copies it; a link's action turns to its
-# target page.
+# target page; the Menu key opens the view's context menu.
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 
 cp "$FIXTURES/links.pdf" "$DOCS/links.pdf"
@@ -131,6 +131,18 @@ first=$(head -1 <<<"$links")
 page press 0 || fail "link 0 has no action"
 wait_for 20 page_name_is "ページ 3 / 3" || fail "link 0's action did not turn to page 3: \"$(page name)\""
 page_text_starts "Page 3" || fail "after the link the text is not page 3's"
+
+# The view's commands without a mouse: the Menu key opens its context menu, whose "幅に合わせる"
+# fits the page's width (a scroll bar comes).
+app_windows() { xdotool search --onlyvisible --pid "$APP_PID" --name '^corvane$' 2>/dev/null | wc -l; }
+windows_before=$(app_windows)
+menu_open() { [ "$(app_windows)" -gt "$windows_before" ]; }
+menu_closed() { [ "$(app_windows)" -eq "$windows_before" ]; }
+xdotool key Menu
+wait_for 10 menu_open || fail "the Menu key did not open the view's context menu"
+xdotool key Down Down Down Down Down Down Down Return
+wait_for 10 menu_closed || fail "the context menu did not close"
+wait_ui '^\s+scroll bar\t' 10 "fit width from the keyboard's context menu brought no scroll bar"
 
 stop_listener
 close_app_and_check
