@@ -493,8 +493,9 @@ void TPdfControlAccessible::PageReplaced() {
     return;
   }
   for (QAccessible::Id id : FItemIds) {
-    if (id == 0) continue;
-    QAccessibleEvent gone(QAccessible::accessibleInterface(id), QAccessible::ObjectDestroyed);
+    QAccessibleInterface* item = id != 0 ? QAccessible::accessibleInterface(id) : nullptr;
+    if (item == nullptr) continue;
+    QAccessibleEvent gone(item, QAccessible::ObjectDestroyed);
     Send(gone);
   }
   DropItems();

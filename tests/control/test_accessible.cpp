@@ -342,7 +342,10 @@ TEST_F(AccessibleTest, LinksAreChildrenWithTheirTargetsAndTheyCanBeActivated) {
             QStringList{QAccessibleActionInterface::pressAction()});
   toPage3->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   ASSERT_TRUE(WaitFor([&] { return Control->PageIndex() == 2; }));
-  // Page 3 has no links; the old children are gone.
+  // Page 3 has no links; the old children are gone, and were said to go.
+  EXPECT_TRUE(std::any_of(Seen().begin(), Seen().end(), [](const TSeenEvent& E) {
+    return E.Type == QAccessible::ObjectDestroyed && E.Object == nullptr;
+  }));
   EXPECT_EQ(View()->childCount(), FirstLink());
   EXPECT_EQ(FirstLink(), first);
 }
