@@ -299,6 +299,8 @@ class TPdfControl : public QAbstractScrollArea {
   void PageReplaced();
   // The text selection changed.
   void SelectionChanged();
+  // A form field of the page took or lost the keyboard focus.
+  void FormFieldFocusChanged();
 
  protected:
   // Paints the client area through Canvas() (the paint event's painter).

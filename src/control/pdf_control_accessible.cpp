@@ -65,12 +65,7 @@ void FieldItem(const TPdfFormField& Field, TAccessiblePageItem& Item) {
       Item.Role = QAccessible::Button;
       break;
   }
-  if (Item.Role == QAccessible::CheckBox || Item.Role == QAccessible::RadioButton) {
-    Item.Checkable = true;
-    Item.Checked = Field.Checked();
-  } else if (Item.Role != QAccessible::Button && !Item.Protected) {
-    Item.Value = QString::fromStdU16String(Field.Value());
-  }
+  Item.Checkable = Item.Role == QAccessible::CheckBox || Item.Role == QAccessible::RadioButton;
 }
 
 QString LinkTarget(TPdfAnnotation& Link) {
@@ -197,6 +192,8 @@ TPdfControlAccessible::TPdfControlAccessible(TPdfControl* Control)
   QObject::connect(Control, &TPdfControl::PageReplaced, FWatch.get(), [this] { PageReplaced(); });
   QObject::connect(Control, &TPdfControl::SelectionChanged, FWatch.get(),
                    [this] { SelectionChanged(); });
+  QObject::connect(Control, &TPdfControl::FormFieldFocusChanged, FWatch.get(),
+                   [this] { FormFieldFocusChanged(); });
 }
 
 // The link children stay with Qt's registry, which ends them at exit; without the view they
@@ -267,6 +264,7 @@ const std::vector<TAccessiblePageItem>& TPdfControlAccessible::Items() const {
         item.Description = LinkTarget(*annotation);
       } else if (annotation->IsFormField()) {
         FieldItem(annotation->FormField(), item);
+        item.Field = i;
       } else {
         continue;
       }
@@ -290,6 +288,46 @@ const std::vector<TAccessiblePageItem>& TPdfControlAccessible::Items() const {
     // See Guarded: the items found so far stay.
   }
   return *FItems;
+}
+
+QString TPdfControlAccessible::FieldValue(const TAccessiblePageItem& Item) const {
+  TPdfPage* page = Control()->CurrentPage();
+  if (page == nullptr || Item.Field < 0 || Item.Protected || Item.Checkable ||
+      Item.Role == QAccessible::Button)
+    return {};
+  return Guarded(QString(), [&] {
+    if (Item.Role == QAccessible::EditableText && FocusedField() == Item.Field)
+      return QString::fromStdU16String(page->FormGetFocusedText());
+    TPdfAnnotation* annotation = page->Annotations().TryItems(Item.Field);
+    return annotation && annotation->IsFormField()
+               ? QString::fromStdU16String(annotation->FormField().Value())
+               : QString();
+  });
+}
+
+bool TPdfControlAccessible::FieldChecked(const TAccessiblePageItem& Item) const {
+  TPdfPage* page = Control()->CurrentPage();
+  if (page == nullptr || !Item.Checkable) return false;
+  return Guarded(false, [&] {
+    TPdfAnnotation* annotation = page->Annotations().TryItems(Item.Field);
+    return annotation && annotation->IsFormField() && annotation->FormField().Checked();
+  });
+}
+
+int TPdfControlAccessible::FocusedField() const {
+  TPdfPage* page = Control()->CurrentPage();
+  if (page == nullptr) return -1;
+  return Guarded(-1, [page] { return page->Annotations().FocusedIndex(); });
+}
+
+QAccessibleInterface* TPdfControlAccessible::focusChild() const {
+  const int field = FocusedField();
+  if (field >= 0) {
+    const int widgets = static_cast<int>(WidgetChildren().size());
+    for (int i = 0; i < static_cast<int>(Items().size()); ++i)
+      if (Items()[i].Field == field) return child(widgets + i);
+  }
+  return QAccessibleWidget::focusChild();
 }
 
 int TPdfControlAccessible::childCount() const {
@@ -512,6 +550,26 @@ void TPdfControlAccessible::AnnounceText() {
   Send(event);
 }
 
+void TPdfControlAccessible::FormFieldFocusChanged() {
+  if (!Listens()) return;
+  // PDFium reports the focus before it records it: look once its call has returned.
+  QMetaObject::invokeMethod(
+      FWatch.get(), [this] { AnnounceFocus(); }, Qt::QueuedConnection);
+}
+
+void TPdfControlAccessible::AnnounceFocus() {
+  if (!Listens()) return;
+  QAccessibleInterface* focused = focusChild();
+  if (focused == nullptr || focused->object() != nullptr) {
+    // Back to the page itself.
+    QAccessibleEvent event(Control(), QAccessible::Focus);
+    Send(event);
+  } else {
+    QAccessibleEvent event(focused, QAccessible::Focus);
+    Send(event);
+  }
+}
+
 void TPdfControlAccessible::SelectionChanged() {
   if (!Listens()) return;
   int start = 0;
@@ -565,7 +623,7 @@ QString TPdfPageItemAccessible::text(QAccessible::Text Kind) const {
     case QAccessible::Description:
       return item->Description;
     case QAccessible::Value:
-      return item->Value;
+      return Owner()->FieldValue(*item);
     default:
       return {};
   }
@@ -581,7 +639,9 @@ QAccessible::State TPdfPageItemAccessible::state() const {
   if (const TAccessiblePageItem* item = Item()) {
     s.linked = item->Role == QAccessible::Link;
     s.checkable = item->Checkable;
-    s.checked = item->Checked;
+    s.checked = Owner()->FieldChecked(*item);
+    s.focusable = item->Field >= 0;
+    s.focused = item->Field >= 0 && Owner()->FocusedField() == item->Field;
     s.readOnly = item->ReadOnly;
     s.passwordEdit = item->Protected;
   }

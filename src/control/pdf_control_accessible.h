@@ -55,9 +55,8 @@ struct TAccessiblePageItem {
   QAccessible::Role Role = QAccessible::Link;
   QString Name;         // a link: the text under it; a field: its name for the user
   QString Description;  // a link: its page number or address
-  QString Value;        // a field: its value (never a password's)
+  int Field = -1;       // a form field: its annotation's index on the page
   bool Checkable = false;
-  bool Checked = false;
   bool ReadOnly = false;
   bool Protected = false;
 };
@@ -99,6 +98,14 @@ class TPdfControlAccessible : public QAccessibleWidget, public QAccessibleTextIn
   const std::vector<TAccessiblePageItem>& Items() const;
   // Screen rectangle of a page rectangle of the page shown.
   QRect ScreenRect(const TPdfRect& PageRect) const;
+  // A field item's value as it is now (the text being typed into a focused field; never a
+  // password's) and whether it is checked.
+  QString FieldValue(const TAccessiblePageItem& Item) const;
+  bool FieldChecked(const TAccessiblePageItem& Item) const;
+  // The annotation index of the field that has the keyboard focus, or -1.
+  int FocusedField() const;
+
+  QAccessibleInterface* focusChild() const override;
 
  private:
   const TAccessiblePageText& PageText() const;
@@ -106,6 +113,8 @@ class TPdfControlAccessible : public QAccessibleWidget, public QAccessibleTextIn
   QList<QWidget*> WidgetChildren() const;
   void PageReplaced();
   void SelectionChanged();
+  void FormFieldFocusChanged();
+  void AnnounceFocus();
   // Sends the text of the page that is shown now, once page turns have come to rest.
   void AnnounceText();
   void DropItems();

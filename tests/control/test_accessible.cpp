@@ -386,6 +386,37 @@ TEST_F(AccessibleTest, FormFieldsAreChildrenWithTheirNamesAndValues) {
   EXPECT_TRUE(view->child(first)->actionInterface()->actionNames().isEmpty());
 }
 
+TEST_F(AccessibleTest, AFieldTakingTheFocusIsTheFocusedChildWithItsLiveValue) {
+  Load("forms.pdf");
+  QAccessibleInterface* view = View();
+  const int first = static_cast<int>(view->childCount()) - 11;
+  QAccessibleInterface* name = view->child(first);
+  QAccessibleInterface* notes = view->child(first + 1);
+  EXPECT_FALSE(name->state().focused);
+  EXPECT_NE(view->focusChild(), name);
+  Seen().clear();
+  // Into "notes" [200 640 400 720], then typing.
+  Move(At(300, 680), Qt::NoButton);
+  Click(At(300, 680));
+  ASSERT_TRUE(Control->FormFieldFocused());
+  EXPECT_TRUE(notes->state().focused);
+  EXPECT_FALSE(name->state().focused);
+  EXPECT_EQ(view->focusChild(), notes);
+  EXPECT_TRUE(WaitFor([] {
+    return std::any_of(Seen().begin(), Seen().end(), [](const TSeenEvent& E) {
+      return E.Type == QAccessible::Focus && E.Object == nullptr;
+    });
+  }));
+  Type(QStringLiteral("Hello"));
+  EXPECT_EQ(notes->text(QAccessible::Value), QStringLiteral("Hello"));
+  // Into "name": the focus moves with the field.
+  Move(At(300, 752), Qt::NoButton);
+  Click(At(300, 752));
+  EXPECT_EQ(view->focusChild(), name);
+  EXPECT_FALSE(notes->state().focused);
+  EXPECT_EQ(notes->text(QAccessible::Value), QStringLiteral("Hello"));
+}
+
 TEST_F(AccessibleTest, ItemsAfterAnEntryThatIsNoAnnotationAreStillChildren) {
   Load("bad_annots_null.pdf");
   const int first = FirstLink();
