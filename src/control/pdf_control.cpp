@@ -17,6 +17,7 @@
 #include <memory>
 #include <new>
 
+#include "control/pdf_control_accessible.h"
 #include "control/timer_service.h"
 #include "core/annotation.h"
 #include "core/link.h"
@@ -164,6 +165,7 @@ TShiftState ShiftStateFromQt(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons B
 
 TPdfControl::TPdfControl(QWidget* AOwner) : QAbstractScrollArea(AOwner) {
   EnsureQtTimerService();
+  InstallPdfControlAccessible();
   setFrameShape(QFrame::NoFrame);
   // The view paints every pixel itself; Qt's backing store is its double buffer.
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -296,6 +298,7 @@ void TPdfControl::PageContentChanged(bool SuppressEvent) {
   UpdateHighlightTextRects();
   UpdateWebLinkInfo();
   UpdateView();
+  emit PageReplaced();
   if (!SuppressEvent) DoPageChange();
 }
 

@@ -196,6 +196,8 @@ class TPdfControl : public QAbstractScrollArea {
   // Owned by the page.
   TPdfAnnotation* GetAnnotationLinkAt(int X, int Y);
   bool GotoDestination(const TPdfLinkGotoDestination& LinkGotoDestination);
+  // Acts on a plain left click at (X, Y) (the release handling and the accessible links).
+  void LinkClick(int X, int Y);
   // Replaces how URIs and launched files are opened (tests); an empty function restores
   // QDesktopServices::openUrl.
   static void SetShellOpener(TShellOpenFunc Opener);
@@ -294,6 +296,12 @@ class TPdfControl : public QAbstractScrollArea {
   // scale mode, zoom, rotation, resize). Unlike the events above it is free for any number of
   // listeners and leaves OnPageChange to the control's owner.
   void ViewChanged();
+  // Another page, or none, took the place of the one shown (page switch, load, close).
+  void PageReplaced();
+  // The text selection changed.
+  void SelectionChanged();
+  // A form field of the page took or lost the keyboard focus.
+  void FormFieldFocusChanged();
 
  protected:
   // Paints the client area through Canvas() (the paint event's painter).
@@ -404,8 +412,6 @@ class TPdfControl : public QAbstractScrollArea {
   void UpdateWebLinkInfo();
   bool HasLinkHandling() const;
   bool IsClickableLinkAt(int X, int Y);
-  // Acts on a plain left click at (X, Y) (the release handling calls it).
-  void LinkClick(int X, int Y);
   bool OpenWithShell(const QString& FileName, bool IsLaunch);
 
   // --- Form layer (pdf_control_forms.cpp).
