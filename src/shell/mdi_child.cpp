@@ -14,6 +14,9 @@
 #include "control/pdf_control.h"
 #include "core/document.h"
 #include "core/stream.h"
+#include "shell/close_guard.h"
+#include "shell/document_saver.h"
+#include "shell/password_dialog.h"
 #include "shell/view_commands.h"
 
 using corvane::TMemoryStream;
@@ -79,6 +82,7 @@ void TMDIChild::init() {
   auto* control = new TPdfControl(this);
   setWidget(control);
   new TViewCommands(*this, *control);
+  new TDocumentSaver(*this);
 
   setWindowTitle(sourcefile);
   thread = TMyThread::Create(this, sourcefile);
@@ -86,7 +90,8 @@ void TMDIChild::init() {
   TMemoryStream stream;
   LoadFileIntoStream(stream, sourcefile);
   stream.SetPosition(0);
-  control->LoadFromStream(stream, std::string());
+  // A protected document asks for its password; a cancelled question fails as before.
+  LoadWithPassword(this, *control, stream, sourcefile);
 }
 
 TPdfControl* TMDIChild::Control() const {
@@ -99,6 +104,10 @@ TPdfDocument* TMDIChild::Document() const {
 }
 
 void TMDIChild::closeEvent(QCloseEvent* Event) {
+  if (!TCloseGuard::MayClose(*this)) {
+    Event->ignore();
+    return;
+  }
   FormClose(Event);
   QMdiSubWindow::closeEvent(Event);
 }

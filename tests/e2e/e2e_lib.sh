@@ -223,6 +223,14 @@ page_view_extents() {
   grep -P -m1 '^            filler\t' <<<"$tree" | cut -f3
 }
 
+# Opens Name from $DOCS as the only document window, makes the frame large and finds the page.
+show_document() {
+  open_files "$DOCS" "$1"
+  wait_for 10 has_doc_windows 1 || fail "no document window for $1"
+  enlarge_frame
+  find_page
+}
+
 # Makes the frame large, so that the page and its text are large on the screen.
 enlarge_frame() {
   local before deadline=$((SECONDS + 10))
@@ -314,6 +322,18 @@ find_page() {
 page_point() {
   awk -v x="$1" -v y="$2" -v pw="${3:-595}" -v ph="${4:-842}" -v l="$PAGE_X" -v t="$PAGE_Y" \
     -v w="$PAGE_W" -v h="$PAGE_H" 'BEGIN { printf "%d %d\n", l + x * w / pw, t + (ph - y) * h / ph }'
+}
+
+# Clicks into a form field at a page point; PDFium wants the pointer over a field before a press.
+click_field() {
+  local x y
+  read -r x y <<<"$(page_point "$1" "$2")"
+  xdotool mousemove --sync $((x - 3)) "$y"
+  sleep 0.1
+  xdotool mousemove --sync "$x" "$y"
+  sleep 0.2
+  xdotool click 1
+  sleep 0.3
 }
 
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
