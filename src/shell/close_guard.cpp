@@ -2,20 +2,30 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 
+#include "control/pdf_control.h"
 #include "core/document.h"
+#include "core/page.h"
+#include "shell/application.h"
 #include "shell/document_saver.h"
 #include "shell/main_form.h"
 #include "shell/mdi_child.h"
 
 namespace {
 
+// PDFium counts a field's text as changed only once the field lets go of it: text still being
+// typed is committed first, as a save commits it.
 bool HasUnsavedInput(TMDIChild& Window) {
   const corvane::TPdfDocument* document = Window.Document();
-  return document != nullptr && document->Active() && document->FormModified();
+  if (document == nullptr || !document->Active()) return false;
+  corvane::TPdfControl* control = Window.Control();
+  if (control != nullptr && control->FormFieldFocused())
+    if (corvane::TPdfPage* page = control->CurrentPage()) page->FormEventKillFocus();
+  return document->FormModified();
 }
 
 }  // namespace
@@ -26,9 +36,17 @@ TCloseGuard::TCloseGuard(TMainForm& Frame) : QObject(&Frame), FFrame(Frame) {
 }
 
 bool TCloseGuard::MayClose(TMDIChild& Window) {
-  if (!HasUnsavedInput(Window)) return true;
+  try {
+    if (!HasUnsavedInput(Window)) return true;
+  } catch (const std::exception& E) {
+    // The field's own handler failed: the window stays, with what it holds.
+    TApplication::ShowException(E);
+    return false;
+  }
   TDocumentSaver* saver = TDocumentSaver::Of(&Window);
   if (saver == nullptr) return true;
+  // The reader sees the window the question is about.
+  if (QMdiArea* area = Window.mdiArea()) area->setActiveSubWindow(&Window);
   const bool gone = saver->FileGone();
   const QString name = QFileInfo(Window.sourcefile).fileName();
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Corvane"),
@@ -58,10 +76,7 @@ bool TCloseGuard::eventFilter(QObject* Watched, QEvent* Event) {
   for (TMDIChild* child : FFrame.MDIChildren()) children << child;
   for (const QPointer<TMDIChild>& child : children) {
     // A question runs the event loop: a window may have gone meanwhile.
-    if (!child || !HasUnsavedInput(*child)) continue;
-    // The reader sees the window the question is about.
-    FFrame.MdiArea->setActiveSubWindow(child);
-    if (!MayClose(*child)) {
+    if (child && !MayClose(*child)) {
       Event->ignore();
       return true;
     }

@@ -35,7 +35,7 @@ wait_question locked.pdf retry
 xdotool type --delay 30 "$PASSWORD"
 xdotool key Return
 wait_no_ui '^  dialog\tパスワード\t' 10 "the right password did not close the question"
-ui_lacks '^  alert\t' || fail "an error box came with the right password"
+! ui_has '^  alert\t' || fail "an error box came with the right password"
 wait_for 10 has_doc_windows 1 || fail "no document window"
 [ "$(doc_windows | cut -f1)" = "$DOCS/locked.pdf" ] || fail "the window is not titled with the path"
 enlarge_frame

@@ -40,6 +40,7 @@ wait_for 30 value_is "$DOCS/forms.pdf" notes "Typed note" ||
 echo "saved: notes = \"$(field_value "$DOCS/forms.pdf" notes)\""
 
 # More input; the window is still there to ask about it.
+has_doc_windows 1 || fail "saving closed the window"
 click_field 300 752
 xdotool key End
 xdotool type --delay 40 "Z"

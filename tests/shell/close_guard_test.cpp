@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <string>
 
+#include "control/pdf_control.h"
 #include "core/annotation.h"
 #include "core/document.h"
 #include "core/page.h"
@@ -106,6 +107,21 @@ TEST_F(CloseGuardTest, AChangedWindowAsksBeforeItCloses) {
     delete child.data();
     QFile::remove(FPath);
   }
+}
+
+TEST_F(CloseGuardTest, TextStillBeingTypedIntoAFieldCounts) {
+  QPointer<TMDIChild> child = Open(false);
+  corvane::TPdfPage& page = child->Document()->GetPage(0);
+  // Into "name" [200 740 400 764], as the page view hands on a click and a key.
+  ASSERT_TRUE(page.FormEventMouseMove({}, 300, 752));
+  ASSERT_TRUE(page.FormEventLButtonDown({corvane::ssLeft}, 300, 752));
+  ASSERT_TRUE(page.FormEventLButtonUp({}, 300, 752));
+  ASSERT_TRUE(page.FormEventKeyPress(u'Z', {}));
+  ASSERT_TRUE(child->Control()->FormFieldFocused());
+  const auto asked = AnswerCloseQuestions(QStringLiteral("保存"), [&] { child->close(); });
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(WaitUntil([&] { return child.isNull(); }));
+  EXPECT_NE(SavedName(), u"Alice");
 }
 
 TEST_F(CloseGuardTest, AnUnchangedWindowClosesAtOnce) {
