@@ -235,10 +235,15 @@ open_all_files() {
 }
 
 # Closes the frame as a user does and checks that the program ends cleanly, promptly, and
-# without having written anything.
+# without having written anything. With an argument, the question that closing asks about
+# unsaved form input is answered with the button of that caption.
 close_app_and_check() {
   activate_frame
   xdotool key alt+F4
+  if [ -n "${1:-}" ]; then
+    wait_ui '^  alert\tCorvane\t' 10 "closing did not ask about the unsaved form input"
+    click_at_centre "$(extents_of 'push button' "$1")"
+  fi
   local deadline=$((SECONDS + 15))
   while kill -0 "$APP_PID" 2>/dev/null; do
     [ $SECONDS -lt $deadline ] || fail "corvane did not end after its frame closed"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Filling a form field by typing: a click into the empty multi-line field "notes", typed text,
 # then Ctrl+A and Ctrl+C in the field put exactly that text on the clipboard. The other field
-# keeps its value.
+# keeps its value. The typed text was never saved, so closing asks first.
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 
 cp "$FIXTURES/forms.pdf" "$DOCS/forms.pdf"
@@ -43,5 +43,7 @@ click_field 300 752
 xdotool key ctrl+a
 copy_and_expect "selecting all of \"name\"" '^Alice$'
 
-close_app_and_check
+# The typed text was never saved: closing asks, and 保存しない writes nothing.
+close_app_and_check 保存しない
+cmp -s "$FIXTURES/forms.pdf" "$DOCS/forms.pdf" || fail "保存しない changed the file"
 echo "PASS"
