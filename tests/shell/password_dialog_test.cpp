@@ -2,6 +2,7 @@
 // wrong, failing as before when cancelled, and not kept in the dialog's memory.
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "core/document.h"
+#include "shell/application_service.h"
+#include "shell/command_line.h"
 #include "shell/mdi_child.h"
 #include "shell/password_dialog.h"
 #include "shell_support.h"
@@ -58,6 +61,33 @@ TEST_F(PasswordPromptTest, AWrongPasswordIsAskedAgainAndTheRightOneLoads) {
   EXPECT_EQ(document->PageCount(), 4);
   // The password is nowhere in what the window shows.
   EXPECT_EQ(form->MDIChildren().front()->windowTitle(), path);
+}
+
+TEST_F(PasswordPromptTest, EveryRoadThatOpensAFileAsks) {
+  const QString path = folder.CopyFixture("aes256.pdf", QStringLiteral("locked.pdf"));
+  // Served without a bus: what a request handed over on D-Bus comes to.
+  TApplicationService service{QDBusConnection(QStringLiteral("no-such-connection"))};
+  service.SetFrame(form.get());
+  auto opened = [&](int Count) {
+    return form->MDIChildCount() == Count && form->MDIChildren().back()->Document() != nullptr &&
+           form->MDIChildren().back()->Document()->Active();
+  };
+  const std::pair<const char*, std::function<void()>> roads[] = {
+      {"drop", [&] { form->DropFileTarget1Drop({path}); }},
+      {"command line", [&] { OpenFromCommandLine(*form, {path}); }},
+      {"handed over",
+       [&] {
+         const int count = form->MDIChildCount() + 1;
+         service.Open({path});
+         WaitUntil([&] { return opened(count); });
+       }},
+  };
+  for (const auto& [road, open] : roads) {
+    SCOPED_TRACE(road);
+    const int count = form->MDIChildCount() + 1;
+    EXPECT_EQ(AnswerPasswords({{"secret256"}}, open).size(), 1u);
+    EXPECT_TRUE(opened(count));
+  }
 }
 
 TEST_F(PasswordPromptTest, CancellingFailsAsALoadWithoutPassword) {
