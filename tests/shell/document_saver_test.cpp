@@ -138,12 +138,32 @@ TEST_F(DocumentSaving, ASignedDocumentKeepsItsSignedBytesAsPrefix) {
   EXPECT_EQ(corvane::SignatureCount(reread), 1);
 }
 
+TEST_F(DocumentSaving, AProtectedDocumentStaysProtected) {
+  const QString path = folder.CopyFixture("aes256.pdf", QStringLiteral("locked.pdf"));
+  {
+    TPdfDocument document;
+    document.LoadFromFile(NativePath(path), "secret256");
+    SaveDocumentFile(document, path);
+  }
+  TPdfDocument reread;
+  EXPECT_THROW(reread.LoadFromFile(NativePath(path)), corvane::EPdfException);
+  reread.LoadFromFile(NativePath(path), "secret256");
+  EXPECT_EQ(reread.PageCount(), 4);
+  EXPECT_EQ(reread.SecurityHandlerRevision(), 6);
+}
+
 TEST_F(DocumentSaving, AnUnsignedDocumentIsWrittenWhole) {
   const QString path = folder.CopyFixture("forms.pdf", QStringLiteral("forms.pdf"));
+  const QByteArray original = Bytes(path);
   TPdfDocument document;
   document.LoadFromFile(NativePath(path));
   EXPECT_EQ(corvane::SignatureCount(document), 0);
   EXPECT_EQ(corvane::SignatureKeepingSaveOption(document), corvane::dsoNoIncremental);
+  TypeName(document, u"Bob");
+  SaveDocumentFile(document, path);
+  // Rewritten, not grown by an update behind the old bytes.
+  EXPECT_FALSE(Bytes(path).startsWith(original));
+  EXPECT_EQ(SavedName(path), u"Bob");
 }
 
 // ---------------------------------------------------------------------------
