@@ -97,8 +97,10 @@ bool TDocumentSaver::SaveTo(const QString& Path) {
   TPdfDocument* document = FWindow.Document();
   try {
     if (document == nullptr) throw corvane::EPdfException(corvane::SPdfDocumentNotOpen);
-    const bool own =
-        QFileInfo(Path).absoluteFilePath() == QFileInfo(FWindow.sourcefile).absoluteFilePath();
+    // The window's file by its name, or through a link that leads to it.
+    const QFileInfo target(Path), shown(FWindow.sourcefile);
+    const bool own = target.absoluteFilePath() == shown.absoluteFilePath() ||
+                     (target.exists() && target.canonicalFilePath() == shown.canonicalFilePath());
     const struct stat written = SaveDocumentFile(*document, Path);
     if (own) {
       // The rename onto the window's name is the window's own doing, not a foreign change.

@@ -147,13 +147,18 @@ TEST_F(CloseGuardTest, AChangedWindowWhoseFileGoesOffersSaveAs) {
       asked[0].Text.startsWith(QStringLiteral("forms.pdf は削除されたか、名前が変わりました。")));
   Pump(100);
   ASSERT_FALSE(child.isNull()) << "キャンセル closed the window";
-  // Still watched: the file coming back and going again asks again.
-  QFile::copy(QStringLiteral(CORVANE_FIXTURES "/forms.pdf"), FPath);
-  asked = AnswerCloseQuestions(QStringLiteral("保存しない"), [&] {
+
+  // Saved under its name again, the file is the window's own: the window stays, and is
+  // watched; unchanged since, it closes without a question when the file goes again.
+  EXPECT_TRUE(AnswerMessageBoxes([&] { form->FileSave1->trigger(); }).empty());
+  EXPECT_EQ(SavedName(), u"Bob");
+  Pump(200);
+  ASSERT_FALSE(child.isNull()) << "the window's own save closed it";
+  asked = AnswerCloseQuestions(QStringLiteral("キャンセル"), [&] {
     ASSERT_TRUE(QFile::remove(FPath));
     WaitUntil([&] { return child.isNull(); });
   });
-  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked.empty());
   EXPECT_TRUE(child.isNull());
 }
 
