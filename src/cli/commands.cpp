@@ -10,42 +10,55 @@ namespace corvane::cli {
 
 const std::vector<TCommand>& Commands() {
   static const std::vector<TCommand> commands = {
-      {"info", "corvane-pdf info FILE [--password PW]\n", RunInfo},
-      {"text", "corvane-pdf text FILE [--page N] [--password PW]\n", RunText},
+      {"info", "corvane-pdf info FILE [--password PW | --password-file FILE]\n", RunInfo},
+      {"text", "corvane-pdf text FILE [--page N] [--password PW | --password-file FILE]\n",
+       RunText},
       {"find",
        "corvane-pdf find FILE [--page N] [--match-case] [--whole-word] [--backward]\n"
-       "                 [--password PW] [--] TEXT\n",
+       "                 [--password PW | --password-file FILE] [--] TEXT\n",
        RunFind},
       {"render",
        "corvane-pdf render FILE [--page N | --pages A-B] [--dpi D | --size WxH]\n"
        "                   [--rotate 0..3] [--no-annotations] [--printing] [--jobs N]\n"
-       "                   [--password PW] (--out PATH | --out-dir DIR | --discard)\n"
+       "                   [--password PW | --password-file FILE] (--out PATH | --out-dir DIR | "
+       "--discard)\n"
        "                   [--format png|ppm]\n"
        "    PATH ends in .png or .ppm; with several pages it holds %d (the page number,\n"
        "    %03d for leading zeros); - is standard output (--format, default png).\n"
        "    --out-dir writes DIR/page-N.png (or .ppm). --size W or H may be 0 to keep\n"
        "    the page's proportions. Default: every page at 150 dpi.\n",
        RunRender},
-      {"links", "corvane-pdf links FILE [--page N] [--password PW]\n", RunLinks},
-      {"outline", "corvane-pdf outline FILE [--password PW]\n", RunOutline},
-      {"fields", "corvane-pdf fields FILE [--page N] [--password PW]\n", RunFields},
+      {"links", "corvane-pdf links FILE [--page N] [--password PW | --password-file FILE]\n",
+       RunLinks},
+      {"outline", "corvane-pdf outline FILE [--password PW | --password-file FILE]\n",
+       RunOutline},
+      {"fields", "corvane-pdf fields FILE [--page N] [--password PW | --password-file FILE]\n",
+       RunFields},
       {"attachments",
-       "corvane-pdf attachments FILE [--password PW]\n"
-       "corvane-pdf attachments FILE --extract INDEX --out PATH [--password PW]\n"
-       "corvane-pdf attachments FILE --add PATH [--name NAME] --out OUT.pdf [--password PW]\n",
+       "corvane-pdf attachments FILE [--password PW | --password-file FILE]\n"
+       "corvane-pdf attachments FILE --extract INDEX --out PATH [--password PW | --password-file "
+       "FILE]\n"
+       "corvane-pdf attachments FILE --add PATH [--name NAME] --out OUT.pdf [--password PW | "
+       "--password-file FILE]\n",
        RunAttachments},
       {"merge",
-       "corvane-pdf merge --out OUT.pdf IN1[:RANGE] IN2[:RANGE] ... [--password PW]\n"
+       "corvane-pdf merge --out OUT.pdf IN1[:RANGE] IN2[:RANGE] ... [--password PW | "
+       "--password-file FILE]\n"
        "    RANGE: pages from 1, such as 1,3,5-7\n",
        RunMerge},
-      {"nup", "corvane-pdf nup --out OUT.pdf --grid XxY [--size WxH] [--password PW] IN\n", RunNup},
+      {"nup",
+       "corvane-pdf nup --out OUT.pdf --grid XxY [--size WxH] [--password PW | --password-file "
+       "FILE] IN\n",
+       RunNup},
       {"fill",
        "corvane-pdf fill FILE --out OUT.pdf [NAME=VALUE ...] [--check NAME]\n"
-       "                 [--uncheck NAME] [--select NAME=INDEX] [--password PW]\n",
+       "                 [--uncheck NAME] [--select NAME=INDEX] [--password PW | --password-file "
+       "FILE]\n",
        RunFill},
       {"print",
        "corvane-pdf print FILE --out OUT.pdf [--pages A-B] [--whole-sheet]\n"
-       "                  [--paper a4|letter|WxH] [--dpi D] [--password PW]\n"
+       "                  [--paper a4|letter|WxH] [--dpi D] [--password PW | --password-file "
+       "FILE]\n"
        "    --paper WxH in points; default a4 at 300 dpi\n",
        RunPrintProgram},
   };

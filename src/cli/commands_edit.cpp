@@ -8,12 +8,12 @@
 
 #include "cli/commands.h"
 #include "cli/document_io.h"
-#include "platform/file_error.h"
 #include "cli/json_writer.h"
 #include "cli/output.h"
 #include "cli/utf.h"
 #include "core/attachment.h"
 #include "core/document.h"
+#include "platform/file_error.h"
 
 namespace corvane::cli {
 
@@ -57,9 +57,12 @@ std::pair<std::string, std::string> SplitInput(const std::string& Input) {
 }  // namespace
 
 int RunAttachments(const TArgs& Args) {
-  const TArguments a(
-      Args,
-      {kPasswordOption, {"--extract", true}, {"--add", true}, {"--name", true}, {"--out", true}});
+  const TArguments a(Args, {kPasswordOption,
+                            kPasswordFileOption,
+                            {"--extract", true},
+                            {"--add", true},
+                            {"--name", true},
+                            {"--out", true}});
   a.RequirePositionals(1, "FILE");
   a.RequireAtMostOne({"--extract", "--add"});
   const bool change = a.Has("--extract") || a.Has("--add");
@@ -89,7 +92,7 @@ int RunAttachments(const TArgs& Args) {
 }
 
 int RunMerge(const TArgs& Args) {
-  const TArguments a(Args, {kPasswordOption, {"--out", true}});
+  const TArguments a(Args, {kPasswordOption, kPasswordFileOption, {"--out", true}});
   if (a.Positionals().empty()) throw EUsageError("missing the documents to merge");
   const auto out = a.Value("--out");
   if (!out) throw EUsageError("missing --out OUT.pdf");
@@ -108,7 +111,9 @@ int RunMerge(const TArgs& Args) {
 }
 
 int RunNup(const TArgs& Args) {
-  const TArguments a(Args, {kPasswordOption, {"--out", true}, {"--grid", true}, {"--size", true}});
+  const TArguments a(
+      Args,
+      {kPasswordOption, kPasswordFileOption, {"--out", true}, {"--grid", true}, {"--size", true}});
   a.RequirePositionals(1, "IN");
   const auto out = a.Value("--out");
   if (!out) throw EUsageError("missing --out OUT.pdf");

@@ -232,7 +232,7 @@ std::pair<std::string, std::string> SplitAssignment(const std::string& Text, con
 }  // namespace
 
 int RunFields(const TArgs& Args) {
-  const TArguments a(Args, {kPasswordOption, kPageOption});
+  const TArguments a(Args, {kPasswordOption, kPasswordFileOption, kPageOption});
   a.RequirePositionals(1, "FILE");
   TPdfDocument doc;
   OpenDocument(doc, a.Positionals()[0], PasswordOption(a));
@@ -262,6 +262,7 @@ int RunFields(const TArgs& Args) {
 
 int RunFill(const TArgs& Args) {
   const TArguments a(Args, {kPasswordOption,
+                            kPasswordFileOption,
                             {"--out", true},
                             {"--check", true},
                             {"--uncheck", true},

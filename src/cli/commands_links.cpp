@@ -163,7 +163,7 @@ void WritePageLinks(TJsonWriter& J, TPdfPage& Page, int PageIndex, TRemoteDocume
 }  // namespace
 
 int RunLinks(const TArgs& Args) {
-  const TArguments a(Args, {kPasswordOption, kPageOption});
+  const TArguments a(Args, {kPasswordOption, kPasswordFileOption, kPageOption});
   a.RequirePositionals(1, "FILE");
   const std::string& file = a.Positionals()[0];
   TPdfDocument doc;

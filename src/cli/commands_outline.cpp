@@ -34,7 +34,7 @@ void WriteEntries(TJsonWriter& J, TPdfOutlineItem& Parent) {
 }  // namespace
 
 int RunOutline(const TArgs& Args) {
-  const TArguments a(Args, {kPasswordOption});
+  const TArguments a(Args, {kPasswordOption, kPasswordFileOption});
   a.RequirePositionals(1, "FILE");
   TPdfDocument doc;
   OpenDocument(doc, a.Positionals()[0], PasswordOption(a));

@@ -7,8 +7,8 @@
 #include "cli/commands.h"
 #include "cli/document_io.h"
 #include "cli/output.h"
-#include "platform/output_file.h"
 #include "core/document.h"
+#include "platform/output_file.h"
 
 namespace corvane::cli {
 
@@ -53,6 +53,7 @@ TPaper PaperOf(const TArguments& A) {
 
 int RunPrint(const TArgs& Args) {
   const TArguments a(Args, {kPasswordOption,
+                            kPasswordFileOption,
                             {"--out", true},
                             {"--pages", true},
                             {"--whole-sheet"},

@@ -7,16 +7,16 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/allocator_settings.h"
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/document_io.h"
-#include "platform/file_error.h"
 #include "cli/image_writer.h"
 #include "cli/page_renderer.h"
 #include "cli/worker_pool.h"
 #include "core/document.h"
 #include "core/page.h"
+#include "platform/allocator_settings.h"
+#include "platform/file_error.h"
 
 namespace corvane::cli {
 
@@ -157,6 +157,7 @@ class TProgressLine {
 
 int RunRender(const TArgs& Args) {
   const TArguments a(Args, {kPasswordOption,
+                            kPasswordFileOption,
                             kPageOption,
                             {"--pages", true},
                             {"--dpi", true},
@@ -178,7 +179,7 @@ int RunRender(const TArgs& Args) {
   const TRenderSettings settings = SettingsOf(a);
   const int jobs = a.Has("--jobs") ? ParseInt(*a.Value("--jobs"), "--jobs", 1, 64) : 1;
   const std::string file = a.Positionals()[0];
-  const std::string password = PasswordOption(a);
+  const TSecretString password = PasswordOption(a);
 
   UseRenderingAllocator();
   const bool parallel = jobs > 1 && ReadableByWorkers(file);

@@ -23,7 +23,7 @@ void WriteVersion(TJsonWriter& J, int Version) {
 }  // namespace
 
 int RunInfo(const TArgs& Args) {
-  const TArguments a(Args, {kPasswordOption});
+  const TArguments a(Args, {kPasswordOption, kPasswordFileOption});
   a.RequirePositionals(1, "FILE");
   TPdfDocument doc;
   OpenDocument(doc, a.Positionals()[0], PasswordOption(a));
@@ -67,7 +67,7 @@ int RunInfo(const TArgs& Args) {
 }
 
 int RunText(const TArgs& Args) {
-  const TArguments a(Args, {kPasswordOption, kPageOption});
+  const TArguments a(Args, {kPasswordOption, kPasswordFileOption, kPageOption});
   a.RequirePositionals(1, "FILE");
   TPdfDocument doc;
   OpenDocument(doc, a.Positionals()[0], PasswordOption(a));
@@ -85,8 +85,12 @@ int RunText(const TArgs& Args) {
 }
 
 int RunFind(const TArgs& Args) {
-  const TArguments a(
-      Args, {kPasswordOption, kPageOption, {"--match-case"}, {"--whole-word"}, {"--backward"}});
+  const TArguments a(Args, {kPasswordOption,
+                            kPasswordFileOption,
+                            kPageOption,
+                            {"--match-case"},
+                            {"--whole-word"},
+                            {"--backward"}});
   a.RequirePositionals(2, "FILE and TEXT");
   const std::string& needle = a.Positionals()[1];
   if (needle.empty()) throw EUsageError("the search text is empty");

@@ -4,14 +4,17 @@
 
 #include "cli/args.h"
 #include "core/document.h"
+#include "platform/secret_memory.h"
 
 namespace corvane::cli {
 
 inline constexpr TOptionSpec kPasswordOption{"--password", true};
+inline constexpr TOptionSpec kPasswordFileOption{"--password-file", true};
 inline constexpr TOptionSpec kPageOption{"--page", true};
 
-// The --password option's value, empty without it.
-std::string PasswordOption(const TArguments& A);
+// The password of --password, or the first line of the file --password-file names ("-":
+// standard input) without its line end; empty without either. Its memory is wiped when it goes.
+TSecretString PasswordOption(const TArguments& A);
 
 // Loads FileName; a file PDFium cannot load raises its error message.
 void OpenDocument(TPdfDocument& Document, const std::string& FileName, const std::string& Password,

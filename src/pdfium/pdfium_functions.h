@@ -175,6 +175,7 @@
   PDFIUM_REQUIRED(FPDF_DOCUMENT, FPDF_ImportNPagesToOne, (FPDF_DOCUMENT src_doc, float output_width, float output_height, size_t num_pages_on_x_axis, size_t num_pages_on_y_axis)) \
   PDFIUM_REQUIRED(FPDF_BOOL, FPDF_CopyViewerPreferences, (FPDF_DOCUMENT dest_doc, FPDF_DOCUMENT src_doc)) \
   PDFIUM_REQUIRED(FPDF_BOOL, FPDF_SaveAsCopy, (FPDF_DOCUMENT document, FPDF_FILEWRITE* file_write, FPDF_DWORD flags)) \
+  PDFIUM_REQUIRED(int, FPDF_GetSignatureCount, (FPDF_DOCUMENT document)) \
   PDFIUM_REQUIRED(FPDF_BOOL, FPDF_SaveWithVersion, (FPDF_DOCUMENT document, FPDF_FILEWRITE* file_write, FPDF_DWORD flags, int file_version)) \
   PDFIUM_REQUIRED(FPDF_BOOL, FSDK_SetUnSpObjProcessHandler, (UNSUPPORT_INFO* unsp_info)) \
   /* exported by some builds only */ \

@@ -171,6 +171,7 @@ void TOutputFile::CommitFile() {
   int code = 0;
   if (::fchmod(FFd, FMode) != 0) code = errno;
   if (code == 0 && ::fsync(FFd) != 0) code = errno;
+  if (code == 0 && ::fstat(FFd, &FCommitted) != 0) code = errno;
   FOwnsFd = false;
   if (::close(FFd) != 0 && code == 0) code = errno;
   FFd = -1;

@@ -10,6 +10,7 @@
 // A folder or any other kind of file: an error before anything is written.
 //
 // Every failure raises EFileError naming the path as given.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -34,6 +35,10 @@ class TOutputFile {
   // The output is complete: make it the destination's content.
   void Commit();
 
+  // After Commit of a file: the file now at the destination as it was written, so that a
+  // watcher of its folder can tell this rename from someone else's.
+  const struct stat& Committed() const { return FCommitted; }
+
  private:
   void CommitFile();
   void CommitStream();
@@ -45,6 +50,7 @@ class TOutputFile {
   std::string FTemp;  // the temporary file or the scratch file, removed unless renamed
   bool FScratch = false;
   mode_t FMode = 0;  // of the replaced file, or of a new one
+  struct stat FCommitted {};
 };
 
 }  // namespace corvane

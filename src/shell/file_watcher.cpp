@@ -322,7 +322,24 @@ void TMyThread::SynchronizeCloseRequest() {
   FSyncDone.wait(lock, [this] { return FSyncRan || Terminated(); });
 }
 
+void TMyThread::ExpectOwnFile(const struct stat& Written) {
+  FOwnFile = Written;
+}
+
+// Inode numbers are reused, so the content's time and size must match too; a rename keeps both.
+bool TMyThread::OwnFileInPlace() const {
+  if (!FOwnFile) return false;
+  struct stat now {};
+  if (::lstat((fdir + fname).c_str(), &now) != 0) return false;
+  return now.st_dev == FOwnFile->st_dev && now.st_ino == FOwnFile->st_ino &&
+         now.st_size == FOwnFile->st_size && now.st_mtim.tv_sec == FOwnFile->st_mtim.tv_sec &&
+         now.st_mtim.tv_nsec == FOwnFile->st_mtim.tv_nsec;
+}
+
 void TMyThread::CloseRequest() {
   if (Terminated()) return;
+  // Runs on the UI thread, as the window's saves do: a save has set FOwnFile before the
+  // request of its own rename can run.
+  if (OwnFileInPlace()) return;
   if (fmdi) fmdi->close();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // TMyThread: watches the folder of a document window's file and closes the window when the
 // file is deleted, renamed away, or replaced by another file renamed to its name.
+#include <sys/stat.h>
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -10,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 // Walks one batch of inotify records as read() delivered them and calls Close for each record
@@ -45,6 +48,11 @@ class TMyThread : public std::enable_shared_from_this<TMyThread> {
   using TNotifyOpener = int (*)();
   static void SetNotifyOpener(TNotifyOpener Opener);
 
+  // The window itself has just put Written at the file's name (a save renamed over it): a
+  // change that leaves exactly that file there is its own and closes nothing. UI thread only,
+  // like the close request that reads it.
+  void ExpectOwnFile(const struct stat& Written);
+
   const std::string& FileName() const { return fname; }
   const std::string& Folder() const { return fdir; }
 
@@ -62,6 +70,7 @@ class TMyThread : public std::enable_shared_from_this<TMyThread> {
   // Runs CloseRequest on the UI thread and waits until it has run or the watcher is stopped.
   void SynchronizeCloseRequest();
   void CloseRequest();
+  bool OwnFileInPlace() const;
 
   // The file's name and folder (with a trailing '/'), as the file system's bytes.
   std::string fname;
@@ -71,8 +80,9 @@ class TMyThread : public std::enable_shared_from_this<TMyThread> {
   std::atomic<bool> FTerminated{false};
   std::atomic<bool> FWatching{false};
   std::atomic<bool> FPolling{false};
-  TNotifyOpener FOpenNotify;  // copied at creation, on the UI thread
-  int FStopEvent = -1;        // eventfd written by Terminate
+  TNotifyOpener FOpenNotify;            // copied at creation, on the UI thread
+  std::optional<struct stat> FOwnFile;  // UI thread only
+  int FStopEvent = -1;                  // eventfd written by Terminate
 
   std::mutex FSyncLock;
   std::condition_variable FSyncDone;

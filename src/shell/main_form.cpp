@@ -16,6 +16,8 @@
 
 #include "shell/about_box.h"
 #include "shell/application.h"
+#include "shell/close_guard.h"
+#include "shell/document_saver.h"
 #include "shell/images.h"
 #include "shell/mdi_child.h"
 #include "shell/page_status.h"
@@ -45,8 +47,8 @@ const TActionInfo Actions[] = {
      "閉じる|現在のファイルを閉じる"},
     {&TMainForm::FileSave1, "FileSave1", "ファイル", "保存(&S)", 8, Qt::CTRL | Qt::Key_S,
      "保存|現在のファイルを保存"},
-    {&TMainForm::FileSaveAs1, "FileSaveAs1", "ファイル", "名前を付けて保存(&A)...", -1, NoShortcut,
-     "名前を付けて保存|現在のファイルをほかの名前で保存"},
+    {&TMainForm::FileSaveAs1, "FileSaveAs1", "ファイル", "名前を付けて保存(&A)...", -1,
+     Qt::CTRL | Qt::SHIFT | Qt::Key_S, "名前を付けて保存|現在のファイルをほかの名前で保存"},
     {&TMainForm::FileExit1, "FileExit1", "ファイル", "終了(&X)", -1, NoShortcut,
      "終了|アプリケーションの終了"},
     {&TMainForm::EditCut1, "EditCut1", "編集", "切り取り(&T)", 0, Qt::CTRL | Qt::Key_X,
@@ -259,9 +261,14 @@ void TMainForm::BuildActions() {
     if (QWidget* edit = FocusedEdit()) QMetaObject::invokeMethod(edit, "paste");
   });
 
-  // Without a handler the toolkit disables an action, so Ctrl+S reaches the focused control.
-  FileSave1->setEnabled(false);
-  FileSaveAs1->setEnabled(false);
+  // Saving acts on the active document window.
+  connect(FileSave1, &QAction::triggered, this, [this] {
+    if (TDocumentSaver* saver = TDocumentSaver::Of(ActiveMDIChild())) saver->Save();
+  });
+  connect(FileSaveAs1, &QAction::triggered, this, [this] {
+    if (TDocumentSaver* saver = TDocumentSaver::Of(ActiveMDIChild())) saver->SaveAs();
+  });
+  new TCloseGuard(*this);
 }
 
 void TMainForm::BuildToolBar() {
@@ -424,6 +431,8 @@ void TMainForm::UpdateActions() {
        {WindowCascade1, WindowTileHorizontal1, WindowTileVertical1, WindowMinimizeAll1})
     action->setEnabled(any);
   FileClose1->setEnabled(ActiveMDIChild() != nullptr);
+  FileSave1->setEnabled(ActiveMDIChild() != nullptr);
+  FileSaveAs1->setEnabled(ActiveMDIChild() != nullptr);
 
   QWidget* edit = FocusedEdit();
   const TEditState state = EditState(edit);

@@ -15,6 +15,9 @@
 #include "core/document.h"
 #include "core/stream.h"
 #include "shell/side_pane.h"
+#include "shell/close_guard.h"
+#include "shell/document_saver.h"
+#include "shell/password_dialog.h"
 #include "shell/view_commands.h"
 
 using corvane::TMemoryStream;
@@ -81,6 +84,7 @@ void TMDIChild::init() {
   setWidget(control);
   new TViewCommands(*this, *control);
   new TSidePane(*this, *control);
+  new TDocumentSaver(*this);
 
   setWindowTitle(sourcefile);
   thread = TMyThread::Create(this, sourcefile);
@@ -88,7 +92,8 @@ void TMDIChild::init() {
   TMemoryStream stream;
   LoadFileIntoStream(stream, sourcefile);
   stream.SetPosition(0);
-  control->LoadFromStream(stream, std::string());
+  // A protected document asks for its password; a cancelled question fails as before.
+  LoadWithPassword(this, *control, stream, sourcefile);
   if (initialpage) control->SetPageIndex(*initialpage);
 }
 
@@ -102,6 +107,10 @@ TPdfDocument* TMDIChild::Document() const {
 }
 
 void TMDIChild::closeEvent(QCloseEvent* Event) {
+  if (!TCloseGuard::MayClose(*this)) {
+    Event->ignore();
+    return;
+  }
   FormClose(Event);
   QMdiSubWindow::closeEvent(Event);
 }

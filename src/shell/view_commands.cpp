@@ -161,6 +161,10 @@ QMenu* TViewCommands::BuildContextMenu(QWidget* Parent) {
   menu->addAction(Find);
   menu->addAction(GoTo);
   menu->addAction(Print);
+  // The frame's own save commands, which act on this window once it is the active one.
+  for (const char* name : {"FileSave1", "FileSaveAs1"})
+    if (auto* action = FWindow.window()->findChild<QAction*>(QLatin1String(name)))
+      menu->addAction(action);
   menu->addSeparator();
   menu->addAction(ZoomInAction);
   menu->addAction(ZoomOutAction);

@@ -45,6 +45,45 @@ TEST(CliInfo, EncryptedDocumentsWithTheirPasswords) {
   EXPECT_EQ(owner["security_revision"].AsInt(), 4);
 }
 
+// A password on the command line can be read from the process list: it also comes from the
+// first line of a file or of standard input, without its line end.
+TEST(CliInfo, PasswordFromAFileOrStandardInput) {
+  TTempDir dir;
+  const std::string aes = Fixture("aes256.pdf");
+  struct TCase {
+    const char* Name;
+    std::string Content;
+  };
+  const TCase files[] = {
+      {"plain", "secret256"}, {"newline", "secret256\nsecond line\n"}, {"crlf", "secret256\r\n"}};
+  for (const TCase& c : files) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = dir / c.Name;
+    WriteBytes(path, std::vector<uint8_t>(c.Content.begin(), c.Content.end()));
+    const TJson info = RunCliJson({"info", aes, "--password-file", path});
+    EXPECT_EQ(info["pages"].AsInt(), 4);
+    EXPECT_EQ(info["security_revision"].AsInt(), 6);
+  }
+  const TRunResult piped =
+      RunProgram({"sh", "-c", "printf 'secret256\\n' | \"$0\" info \"$1\" --password-file -",
+                  CORVANE_BIN_DIR "/corvane-pdf", aes});
+  EXPECT_EQ(piped.ExitCode, 0) << piped.Err;
+  EXPECT_NE(piped.Out.find("\"pages\": 4"), std::string::npos) << piped.Out;
+
+  const std::string wrong = dir / "wrong";
+  WriteBytes(wrong, {'s', 'e', 'c', 'r', 'e', 't', '\n'});
+  TRunResult r = RunCli({"info", aes, "--password-file", wrong});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Err, "Password required oder invalid password\n");
+  r = RunCli({"info", aes, "--password-file", dir / "missing"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Err, "corvane-pdf: " + (dir / "missing") + ": No such file or directory\n");
+  r = RunCli({"info", aes, "--password", "secret256", "--password-file", wrong});
+  EXPECT_EQ(r.ExitCode, 2);
+  EXPECT_NE(r.Err.find("--password and --password-file cannot be combined"), std::string::npos)
+      << r.Err;
+}
+
 // pdfinfo's "Page N size: W x H pts" with its "Page N rot:" applied, as PDFium reports
 // sizes of rotated pages.
 TEST(CliInfo, PageCountsAndSizesAgreeWithPdfinfo) {

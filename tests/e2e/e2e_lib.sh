@@ -235,10 +235,15 @@ open_all_files() {
 }
 
 # Closes the frame as a user does and checks that the program ends cleanly, promptly, and
-# without having written anything.
+# without having written anything. With an argument, the question that closing asks about
+# unsaved form input is answered with the button of that caption.
 close_app_and_check() {
   activate_frame
   xdotool key alt+F4
+  if [ -n "${1:-}" ]; then
+    wait_ui '^  alert\tCorvane\t' 10 "closing did not ask about the unsaved form input"
+    click_at_centre "$(extents_of 'push button' "$1")"
+  fi
   local deadline=$((SECONDS + 15))
   while kill -0 "$APP_PID" 2>/dev/null; do
     [ $SECONDS -lt $deadline ] || fail "corvane did not end after its frame closed"
@@ -262,6 +267,14 @@ page_view_extents() {
   local tree
   tree=$(ui) || return 1
   grep -P -m1 '^            document frame\t' <<<"$tree" | cut -f3
+}
+
+# Opens Name from $DOCS as the only document window, makes the frame large and finds the page.
+show_document() {
+  open_files "$DOCS" "$1"
+  wait_for 10 has_doc_windows 1 || fail "no document window for $1"
+  enlarge_frame
+  find_page
 }
 
 # Makes the frame large, so that the page and its text are large on the screen.
@@ -367,6 +380,18 @@ wait_page() {
 page_point() {
   awk -v x="$1" -v y="$2" -v pw="${3:-595}" -v ph="${4:-842}" -v l="$PAGE_X" -v t="$PAGE_Y" \
     -v w="$PAGE_W" -v h="$PAGE_H" 'BEGIN { printf "%d %d\n", l + x * w / pw, t + (ph - y) * h / ph }'
+}
+
+# Clicks into a form field at a page point; PDFium wants the pointer over a field before a press.
+click_field() {
+  local x y
+  read -r x y <<<"$(page_point "$1" "$2")"
+  xdotool mousemove --sync $((x - 3)) "$y"
+  sleep 0.1
+  xdotool mousemove --sync "$x" "$y"
+  sleep 0.2
+  xdotool click 1
+  sleep 0.3
 }
 
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }

@@ -69,7 +69,12 @@ for round in $(seq 1 "$rounds"); do
     wait_for 15 has_doc_windows 1 || fail "$name: no window of its own"
     outcome=
     if [ -n "$why" ] && [ -s "$file" ]; then
-      # Broken or locked: its error box, and nothing else.
+      # Broken or locked: its error box, and nothing else. A locked file asks for its password
+      # first; cancelled, it fails as without one.
+      if [[ $why == *"Password required"* ]]; then
+        wait_ui '^  dialog\tパスワード\t' 20 "$name: no password question"
+        xdotool key Escape
+      fi
       wait_ui '^  alert\tCorvane\t' 20 "$name: no error box (corvane-pdf: $why)"
       said=$(alert_text)
       [ -n "$said" ] && grep -qF -- "$said" <<<"$why" ||

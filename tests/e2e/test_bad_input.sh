@@ -33,12 +33,17 @@ good_window_intact() {
 }
 
 # Opens Name in the dialog and checks the answer: an error box whose text starts with Text, or
-# no box at all when Text is empty; either way one more window, titled with the path.
+# no box at all when Text is empty; either way one more window, titled with the path. With a
+# third argument the file first asks for its password, and the question is cancelled.
 expect_open() {
-  local name=$1 text=$2
+  local name=$1 text=$2 asks=${3:-}
   local before
   before=$(doc_window_count)
   open_files "$DOCS" "$name"
+  if [ -n "$asks" ]; then
+    wait_ui '^  dialog\tパスワード\t' 15 "$name: no password question"
+    xdotool key Escape
+  fi
   if [ -n "$text" ]; then
     wait_ui '^  alert\tCorvane\t' 15 "$name: no error box"
     ui_has "^\\s+label\\t\\Q$text\\E" || fail "$name: the error box does not say: $text"
@@ -62,7 +67,7 @@ wait_for 10 has_doc_windows 1 || fail "the good file did not open"
 
 expect_open empty.pdf ""
 expect_open notpdf.pdf "$FORMAT_TEXT"
-expect_open locked.pdf "$PASSWORD_TEXT"
+expect_open locked.pdf "$PASSWORD_TEXT" asks
 expect_open pipe.pdf "ファイル $DOCS/pipe.pdf は開けません。 $NOT_REGULAR_TEXT "
 expect_open zero.pdf "ファイル $DOCS/zero.pdf は開けません。 $NOT_REGULAR_TEXT "
 

@@ -1,22 +1,10 @@
 #!/usr/bin/env bash
 # Filling a form field by typing: a click into the empty multi-line field "notes", typed text,
 # then Ctrl+A and Ctrl+C in the field put exactly that text on the clipboard. The other field
-# keeps its value.
+# keeps its value. The typed text was never saved, so closing asks first.
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 
 cp "$FIXTURES/forms.pdf" "$DOCS/forms.pdf"
-
-# Clicks into a field at a page point; PDFium wants the pointer over a field before a press.
-click_field() {
-  local x y
-  read -r x y <<<"$(page_point "$1" "$2")"
-  xdotool mousemove --sync $((x - 3)) "$y"
-  sleep 0.1
-  xdotool mousemove --sync "$x" "$y"
-  sleep 0.2
-  xdotool click 1
-  sleep 0.3
-}
 
 # Dark pixels on the screen inside the page rectangle [left bottom right top] (points).
 ink_in() {
@@ -34,10 +22,7 @@ print(sum(1 for y in range(y1 + 2, y2 - 1) for x in range(x1 + 2, x2 - 1) if max
 
 start_session
 start_app
-open_files "$DOCS" forms.pdf
-wait_for 10 has_doc_windows 1 || fail "no document window"
-enlarge_frame
-find_page
+show_document forms.pdf
 
 # "notes" [200 640 400 720], multi-line, empty. The typed text shows on the page.
 before=$(ink_in 200 640 400 720)
@@ -58,5 +43,7 @@ click_field 300 752
 xdotool key ctrl+a
 copy_and_expect "selecting all of \"name\"" '^Alice$'
 
-close_app_and_check
+# The typed text was never saved: closing asks, and 保存しない writes nothing.
+close_app_and_check 保存しない
+cmp -s "$FIXTURES/forms.pdf" "$DOCS/forms.pdf" || fail "保存しない changed the file"
 echo "PASS"

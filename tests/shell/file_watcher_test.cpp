@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/output_file.h"
 #include "shell/file_watcher.h"
 #include "shell_support.h"
 
@@ -282,6 +283,47 @@ TEST_P(FileWatcherTest, SplitsThePathIntoFolderAndName) {
   EXPECT_EQ(watcher->Folder(), QFile::encodeName(folder.Root() + QLatin1Char('/')).toStdString());
   watcher.reset();
   ASSERT_TRUE(QFile::remove(path));
+  EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
+}
+
+// Writes Content over Path as a save of the window does (a temporary file renamed onto the
+// name) and tells the watcher, as the window does, before the event loop runs again.
+void SaveAsTheWindowDoes(const QString& Path, const std::string& Content,
+                         const std::shared_ptr<TMyThread>& Watcher) {
+  corvane::TOutputFile file(QFile::encodeName(Path).toStdString());
+  file.Write(reinterpret_cast<const uint8_t*>(Content.data()), Content.size());
+  file.Commit();
+  if (Watcher) Watcher->ExpectOwnFile(file.Committed());
+}
+
+TEST_P(FileWatcherTest, TheWindowsOwnSaveLeavesItOpenAndWatched) {
+  const QString path = folder.Write(QStringLiteral("doc.pdf"), "x");
+  auto window = Watch(path);
+  SaveAsTheWindowDoes(path, "saved once", window->thread.lock());
+  SaveAsTheWindowDoes(path, "saved twice", window->thread.lock());
+  Settle();
+  ASSERT_FALSE(window.isNull());
+  EXPECT_EQ(window->CloseCount, 0);
+  // Still watched: deleting the saved file closes the window.
+  ASSERT_TRUE(QFile::remove(path));
+  EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
+}
+
+TEST_P(FileWatcherTest, AForeignFileRenamedOntoASavedOneStillCloses) {
+  const QString path = folder.Write(QStringLiteral("doc.pdf"), "x");
+  const QString other = folder.Write(QStringLiteral("other.pdf"), "saved once");
+  auto window = Watch(path);
+  SaveAsTheWindowDoes(path, "saved once", window->thread.lock());
+  // Same size and content, another file: the window's own save it is not.
+  ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()),
+            0);
+  EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
+}
+
+TEST_P(FileWatcherTest, ASaveThatTheWindowDidNotAnnounceCloses) {
+  const QString path = folder.Write(QStringLiteral("doc.pdf"), "x");
+  auto window = Watch(path);
+  SaveAsTheWindowDoes(path, "someone else's save", nullptr);
   EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
 }
 

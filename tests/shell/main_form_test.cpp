@@ -349,7 +349,7 @@ TEST_F(MainFormTest, WindowCommandsNeedADocumentWindow) {
   EXPECT_EQ(enabled(), 0);
   EXPECT_TRUE(TMyThread::WaitForAll(2000)) << "closing did not stop the watcher";
 
-  // Always disabled here: no handler, and no text control to edit.
+  // Disabled here: saving needs a document window, and there is no text control to edit.
   for (QAction* action :
        {form->FileSave1, form->FileSaveAs1, form->EditCut1, form->EditCopy1, form->EditPaste1})
     EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
@@ -386,11 +386,12 @@ TEST_F(MainFormTest, InertShortcutsReachTheFocusedControl) {
   view->setFocus();
   ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == view; }));
   Pump(20);
-  for (Qt::Key key : {Qt::Key_S, Qt::Key_X, Qt::Key_C, Qt::Key_V})
+  // Ctrl+S saves the active window's document now; the edit keys stay inert.
+  for (Qt::Key key : {Qt::Key_X, Qt::Key_C, Qt::Key_V})
     QTest::keyClick(view, key, Qt::ControlModifier);
   view->removeEventFilter(&recorder);
-  EXPECT_EQ(recorder.Keys, (QList<QKeyCombination>{Qt::CTRL | Qt::Key_S, Qt::CTRL | Qt::Key_X,
-                                                   Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V}));
+  EXPECT_EQ(recorder.Keys, (QList<QKeyCombination>{Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_C,
+                                                   Qt::CTRL | Qt::Key_V}));
   EXPECT_EQ(form->MDIChildCount(), 1);
 }
 

@@ -93,6 +93,18 @@ std::vector<TShownBox> AnswerFileDialog(const std::function<void(QFileDialog*)>&
   return boxes;
 }
 
+void AnswerModals(const std::function<void(QWidget*)>& Answer,
+                  const std::function<void()>& Action) {
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&Answer] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal->isVisible()) Answer(modal);
+  });
+  watch.start();
+  Action();
+}
+
 TTestFolder::TTestFolder() {
   EXPECT_TRUE(FDir.isValid());
 }

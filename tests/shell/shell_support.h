@@ -38,6 +38,24 @@ class QFileDialog;
 std::vector<TShownBox> AnswerFileDialog(const std::function<void(QFileDialog*)>& Answer,
                                         const std::function<void()>& Action);
 
+// Runs Action; every modal window it shows (the active modal widget) is handed to Answer, which
+// must close it.
+void AnswerModals(const std::function<void(QWidget*)>& Answer, const std::function<void()>& Action);
+// The same for modal windows of the kind T; any other modal window fails the test and is closed.
+template <typename T>
+void AnswerModalsOf(const std::function<void(T*)>& Answer, const std::function<void()>& Action) {
+  AnswerModals(
+      [&Answer](QWidget* Modal) {
+        if (auto* typed = dynamic_cast<T*>(Modal)) {
+          Answer(typed);
+          return;
+        }
+        ADD_FAILURE() << "an unexpected window: " << Modal->metaObject()->className();
+        Modal->close();
+      },
+      Action);
+}
+
 // A folder of its own for each test, removed with everything in it afterwards.
 class TTestFolder {
  public:

@@ -476,8 +476,9 @@ TEST_F(ViewToolsTest, ContextMenuOffersTheCommandsAndCopiesTheSelection) {
   for (QAction* action : menu->actions())
     if (!action->isSeparator()) captions << action->text();
   EXPECT_EQ(captions, (QStringList{"コピー", "すべて選択", "検索...", "ページへ移動...", "印刷...",
-                                   "拡大", "縮小", "幅に合わせる", "ページに合わせる", "右に回転",
-                                   "左に回転", "サイドパネル"}));
+                                   "保存(&S)", "名前を付けて保存(&A)...", "拡大", "縮小",
+                                   "幅に合わせる", "ページに合わせる", "右に回転", "左に回転",
+                                   "サイドパネル"}));
   EXPECT_FALSE(commands.Copy->isEnabled());
   commands.SelectAll->trigger();
   menu.reset(commands.BuildContextMenu(&view));

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPointer>
 #include <fstream>
 #include <functional>
@@ -126,11 +128,20 @@ class BadInputFrameTest : public testing::Test {
     Pump(10);
   }
 
-  // Opens Path as the Open command does; returns the texts of the boxes shown.
+  // Opens Path as the Open command does; returns the texts of the boxes shown. A password
+  // question is cancelled: the file then fails as it does without one.
   QStringList Open(const QString& Path) {
     QStringList texts;
-    for (const TShownBox& box :
-         AnswerMessageBoxes([&] { RunCommand([&] { form->OpenChildWindow(Path); }); })) {
+    std::vector<TShownBox> boxes;
+    AnswerModals(
+        [](QWidget* Modal) {
+          if (qobject_cast<QMessageBox*>(Modal) == nullptr)
+            if (auto* dialog = qobject_cast<QDialog*>(Modal)) dialog->reject();
+        },
+        [&] {
+          boxes = AnswerMessageBoxes([&] { RunCommand([&] { form->OpenChildWindow(Path); }); });
+        });
+    for (const TShownBox& box : boxes) {
       EXPECT_TRUE(box.CriticalIcon && box.OkOnly) << qPrintable(box.Text);
       texts << box.Text;
     }

@@ -1,0 +1,25 @@
+#pragma once
+// TCloseGuard: typed form input is never dropped without asking. A document window whose form
+// fields changed since the last save asks 保存 / 保存しない / キャンセル before it closes; when
+// its file has gone meanwhile (the watcher is closing it), 名前を付けて保存 takes the place of
+// 保存. The frame asks every such window before it closes.
+#include <QObject>
+
+class TMainForm;
+class TMDIChild;
+
+class TCloseGuard : public QObject {
+ public:
+  // Watches Frame's close; Frame owns the guard.
+  explicit TCloseGuard(TMainForm& Frame);
+
+  // Whether Window may close now: at once without changes, else as the reader answers (a save
+  // that fails or is cancelled keeps the window).
+  static bool MayClose(TMDIChild& Window);
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  TMainForm& FFrame;
+};

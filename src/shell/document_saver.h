@@ -1,0 +1,43 @@
+#pragma once
+// TDocumentSaver: saving a document window's document with the values typed into its form.
+// Every save goes through the program's one way of writing a file: a temporary file beside the
+// target, flushed and renamed over it, links kept; a failure leaves the old file as it was. A
+// signed document is saved as an incremental update. Save As writes a copy: the window stays on
+// its file.
+#include <sys/stat.h>
+
+#include <QObject>
+#include <QString>
+
+class TMDIChild;
+namespace corvane {
+class TPdfDocument;
+}
+
+// Saves Document to Path, replacing what is there only once the whole document is on disk.
+// Returns the file now at Path as written. Raises on failure.
+struct stat SaveDocumentFile(corvane::TPdfDocument& Document, const QString& Path);
+
+class TDocumentSaver : public QObject {
+ public:
+  // Belongs to Window; remembers which file Window shows.
+  explicit TDocumentSaver(TMDIChild& Window);
+
+  // The saver of Window, or nullptr when it has none.
+  static TDocumentSaver* Of(const QWidget* Window);
+
+  // Saves into the window's own file. Failures are shown in a box; true when saved.
+  bool Save();
+  // Asks for a file name and saves a copy there; true when saved.
+  bool SaveAs();
+  // The window's file is no longer the one it shows (deleted, renamed away or replaced).
+  bool FileGone() const;
+
+ private:
+  bool SaveTo(const QString& Path);
+
+  TMDIChild& FWindow;
+  bool FKnown = false;  // whether FDevice and FInode name the file shown
+  dev_t FDevice = 0;
+  ino_t FInode = 0;
+};
