@@ -227,11 +227,27 @@ open_files() {
 # selected in the file list (Shift+Tab from the name field, Ctrl+A).
 open_all_files() {
   open_dialog_at "$1"
-  xdotool key shift+Tab
-  sleep 0.3
+  # A completion list that shows late can take the first Shift+Tab: it is sent again until the
+  # file list has the focus.
+  local list_focused='^\s+tree\tファイル\t[^\t]*\t[^\t]*focused' tries=0
+  until ui_has "$list_focused"; do
+    [ $tries -lt 5 ] || fail "the Open dialog's file list did not take the focus"
+    xdotool key shift+Tab
+    tries=$((tries + 1))
+    wait_for 3 ui_has "$list_focused" || true
+  done
   xdotool key ctrl+a
-  sleep 0.3
+  wait_for 10 dialog_open_enabled || fail "Ctrl+A chose no file in the Open dialog"
   close_dialog
+}
+
+# Whether the Open dialog's own 開く button (not the tool bar's) is enabled: files are chosen.
+dialog_open_enabled() {
+  local tree
+  tree=$(ui) || return 1
+  awk -F'\t' '/^  [^ ]/ { inside = ($0 ~ /^  dialog\t開く\t/) }
+    inside && $1 ~ /push button$/ && $2 == "開く(O)" && $4 ~ /enabled/ { found = 1 }
+    END { exit !found }' <<<"$tree"
 }
 
 # Closes the frame as a user does and checks that the program ends cleanly, promptly, and
