@@ -410,6 +410,21 @@ click_field() {
   sleep 0.3
 }
 
+# The page view's context menu is a window of its own, which the accessibility tree does not
+# list: it is found as a window and driven by keys. Opens it with the xdotool command given
+# (a right click or the Menu key), chooses 幅に合わせる and waits until the menu has gone.
+app_windows() { xdotool search --onlyvisible --pid "$APP_PID" --name '^corvane$' 2>/dev/null | wc -l; }
+fit_width_from_context_menu() {
+  local before
+  before=$(app_windows)
+  xdotool "$@"
+  wait_for 10 eval '[ "$(app_windows)" -gt "$before" ]' || fail "the context menu did not open"
+  # コピー, disabled without a selection, is passed over; then すべて選択, 検索..., ページへ移動...,
+  # 印刷..., 保存, 名前を付けて保存..., 拡大, 縮小 and 幅に合わせる.
+  xdotool key Down Down Down Down Down Down Down Down Down Return
+  wait_for 10 eval '[ "$(app_windows)" -eq "$before" ]' || fail "the context menu did not close"
+}
+
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 # xclip keeps the text until another program takes the clipboard; it ends with the X server.
 set_clipboard() { printf %s "$1" | xclip -i -selection clipboard; }

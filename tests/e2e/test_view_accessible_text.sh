@@ -134,14 +134,7 @@ page_text_starts "Page 3" || fail "after the link the text is not page 3's"
 
 # The view's commands without a mouse: the Menu key opens its context menu, whose "幅に合わせる"
 # fits the page's width (a scroll bar comes).
-app_windows() { xdotool search --onlyvisible --pid "$APP_PID" --name '^corvane$' 2>/dev/null | wc -l; }
-windows_before=$(app_windows)
-menu_open() { [ "$(app_windows)" -gt "$windows_before" ]; }
-menu_closed() { [ "$(app_windows)" -eq "$windows_before" ]; }
-xdotool key Menu
-wait_for 10 menu_open || fail "the Menu key did not open the view's context menu"
-xdotool key Down Down Down Down Down Down Down Return
-wait_for 10 menu_closed || fail "the context menu did not close"
+fit_width_from_context_menu key Menu
 wait_ui '^\s+scroll bar\t' 10 "fit width from the keyboard's context menu brought no scroll bar"
 
 stop_listener

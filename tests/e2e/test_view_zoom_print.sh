@@ -56,18 +56,9 @@ echo "rotated: ${PAGE_W}x$PAGE_H"
 xdotool key ctrl+shift+r
 wait_page upright_as_fitted "Ctrl+Shift+R did not turn the page back"
 
-# The context menu: fit width makes the page as wide as the view (less the vertical bar). The
-# menu is a window of its own, which the accessibility tree does not list: it is found as a window
-# and driven by keys (コピー, disabled without a selection, is passed over).
-app_windows() { xdotool search --onlyvisible --pid "$APP_PID" --name '^corvane$' 2>/dev/null | wc -l; }
-windows_before=$(app_windows)
+# The context menu: fit width makes the page as wide as the view (less the vertical bar).
 read -r vx vy vw vh <<<"$VIEW"
-xdotool mousemove --sync $((vx + vw / 2)) $((vy + vh / 2)) click 3
-menu_open() { [ "$(app_windows)" -gt "$windows_before" ]; }
-menu_closed() { [ "$(app_windows)" -eq "$windows_before" ]; }
-wait_for 10 menu_open || fail "the context menu did not open"
-xdotool key Down Down Down Down Down Down Down Return
-wait_for 10 menu_closed || fail "the context menu did not close"
+fit_width_from_context_menu mousemove --sync $((vx + vw / 2)) $((vy + vh / 2)) click 3
 wait_ui '^\s+scroll bar\t' 10 "fit width from the context menu brought no scroll bar"
 screen_ppm "$WORK/wide.ppm"
 tree=$(ui) || fail "the accessibility tree cannot be read"
