@@ -16,6 +16,7 @@
 
 #include "shell/about_box.h"
 #include "shell/application.h"
+#include "shell/full_screen.h"
 #include "shell/images.h"
 #include "shell/mdi_child.h"
 #include "shell/page_status.h"
@@ -184,6 +185,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
   BuildActions();
   BuildToolBar();
   MdiWindowKeys = new TMdiWindowKeys(MdiArea, this);
+  FullScreen = new TFullScreen(*this);
 
   DropFileTarget1 = new TDropFileTarget(this);
   DropFileTarget1->OnDrop = [this](const QStringList& Files) { DropFileTarget1Drop(Files); };

@@ -14,6 +14,8 @@
 #include "control/pdf_control.h"
 #include "core/document.h"
 #include "core/stream.h"
+#include "shell/position_keeper.h"
+#include "shell/recent_files.h"
 #include "shell/view_commands.h"
 
 using corvane::TMemoryStream;
@@ -87,6 +89,8 @@ void TMDIChild::init() {
   LoadFileIntoStream(stream, sourcefile);
   stream.SetPosition(0);
   control->LoadFromStream(stream, std::string());
+  TPositionKeeper::Attach(*this, *control, sourcefile);
+  TRecentFiles::Opened(sourcefile);
 }
 
 TPdfControl* TMDIChild::Control() const {

@@ -89,7 +89,7 @@ kill "$ALONE1" "$ALONE2"
 wait "$ALONE1" "$ALONE2" || true
 ! grep -qi 'bus' "$WORK/alone1.log" "$WORK/alone2.log" ||
   fail "corvane spoke of the missing bus: $(cat "$WORK/alone1.log" "$WORK/alone2.log")"
-written=$(find "$APP_HOME" "$APP_RUN" -mindepth 1 | head -20)
+written=$(unexpected_writes)
 [ -z "$written" ] || fail "corvane without a bus wrote to disk: $written"
 
 # A missing file: the file-open error box; the frame stays with the file's empty window.

@@ -475,9 +475,9 @@ TEST_F(ViewToolsTest, ContextMenuOffersTheCommandsAndCopiesTheSelection) {
   QStringList captions;
   for (QAction* action : menu->actions())
     if (!action->isSeparator()) captions << action->text();
-  EXPECT_EQ(captions,
-            (QStringList{"コピー", "すべて選択", "検索...", "ページへ移動...", "印刷...", "拡大",
-                         "縮小", "幅に合わせる", "ページに合わせる", "右に回転", "左に回転"}));
+  EXPECT_EQ(captions, (QStringList{"コピー", "すべて選択", "検索...", "ページへ移動...", "印刷...",
+                                   "拡大", "縮小", "幅に合わせる", "ページに合わせる", "右に回転",
+                                   "左に回転", "夜間モード"}));
   EXPECT_FALSE(commands.Copy->isEnabled());
   commands.SelectAll->trigger();
   menu.reset(commands.BuildContextMenu(&view));

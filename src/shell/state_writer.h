@@ -1,0 +1,42 @@
+#pragma once
+// TStateWriter: writes the program's state files away from the user-interface thread, so that
+// a slow disk never stalls a key press. Each file is written whole through TOutputFile; of the
+// contents handed in for one file while a write is under way only the latest is written.
+// A failed write (full disk, size limit) leaves the previous file as it was and is only
+// recorded: remembering a position is never worth an error box.
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class TStateWriter {
+ public:
+  TStateWriter();
+  // Writes what is still waiting, then ends the thread.
+  ~TStateWriter();
+  TStateWriter(const TStateWriter&) = delete;
+  TStateWriter& operator=(const TStateWriter&) = delete;
+
+  // Queues Content for Path, replacing content queued earlier and not yet taken.
+  void Put(const std::string& Path, std::string Content);
+  // Returns once everything queued before the call is on disk (or failed).
+  void Wait();
+  // The message of the latest failure; empty when none.
+  std::string LastError() const;
+
+  // Writes Content to Path now, creating the folder (private to the user) when needed.
+  // Raises on failure.
+  static void WriteNow(const std::string& Path, const std::string& Content);
+
+ private:
+  void Run();
+
+  mutable std::mutex FLock;
+  std::condition_variable FChanged;
+  std::map<std::string, std::string> FQueue;
+  bool FWriting = false;
+  bool FStop = false;
+  std::string FLastError;
+  std::thread FThread;
+};
