@@ -7,7 +7,9 @@ source "$(dirname "$0")/e2e_lib.sh" "$@"
 cp "$FIXTURES/multipage.pdf" "$DOCS/doc.pdf"
 mkdir -p "$(dirname "$RECENT_LIST")"
 cp "$FIXTURES/recently-used.xbel" "$RECENT_LIST"
-foreign=$(sed -n '6,28p' "$RECENT_LIST")
+# Everything up to the closing tag, before which corvane adds its own entry.
+foreign=$(head -n -1 "$RECENT_LIST")
+foreign_lines=$(wc -l <"$RECENT_LIST")
 
 status_is() { wait_ui "^\\s+label\\t$1\\t" 15 "the status bar does not show \"$1\""; }
 zoom_label() { ui | grep -oP '^\s+label\t\K\d+%(?=\t)' | head -1; }
@@ -20,6 +22,7 @@ open_doc() {
 }
 
 # 1. Page 3, zoomed in; the frame closes.
+start_session
 open_doc
 status_is "ページ 1 / 4"
 xdotool key Next Next
@@ -33,7 +36,7 @@ close_app_and_check
 [ -s "$STATE_FILE" ] || fail "nothing was remembered in $STATE_FILE"
 grep -qF "$DOCS/doc.pdf" "$STATE_FILE" || fail "the state does not name the document"
 grep -qF "file://$DOCS/doc.pdf" "$RECENT_LIST" || fail "the desktop's recent list lacks the document"
-[ "$(sed -n '6,28p' "$RECENT_LIST")" = "$foreign" ] || fail "another program's entry changed"
+[ "$(head -n $((foreign_lines - 1)) "$RECENT_LIST")" = "$foreign" ] || fail "another program's entry changed"
 
 open_doc
 status_is "ページ 3 / 4"
@@ -44,6 +47,7 @@ xdotool key ctrl+0
 status_is "$fitted"
 xdotool key Prior
 status_is "ページ 2 / 4"
+fitted2=$(zoom_label)
 sleep 2
 kill -9 "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
@@ -51,7 +55,7 @@ APP_PID=
 [ -z "$(unexpected_writes)" ] || fail "the killed program left files: $(unexpected_writes)"
 open_doc
 status_is "ページ 2 / 4"
-status_is "$fitted"
+status_is "$fitted2"
 close_app_and_check
 
 # 3. A damaged state file: set aside, no message, the document opens at its start.
