@@ -1,5 +1,8 @@
 // fields and fill: the interactive form fields of a document, read and filled in.
+#include <cstdio>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/document_io.h"
@@ -236,15 +239,25 @@ int RunFields(const TArgs& Args) {
   const TPageSpan pages = SelectedPages(a, doc);
   TJsonWriter j;
   j.BeginArray();
+  // One damaged page costs only its own fields: the others are listed, the damaged ones named.
+  std::vector<std::string> unread;
   for (int i = pages.First; i <= pages.Last; ++i) {
-    TPdfPage& page = doc.GetPage(i);
-    TPdfFormFieldList& fields = page.FormFields();
-    for (int k = 0; k < fields.Count(); ++k) WriteField(j, fields[k], i);
-    page.Close();
+    TPdfPage* page = nullptr;
+    TPdfFormFieldList* fields = nullptr;
+    try {
+      page = &doc.GetPage(i);
+      fields = &page->FormFields();
+    } catch (const EPdfException& e) {
+      unread.push_back("corvane-pdf fields: page " + std::to_string(i + 1) + ": " + e.what());
+    }
+    if (fields)
+      for (int k = 0; k < fields->Count(); ++k) WriteField(j, (*fields)[k], i);
+    if (page) page->Close();
   }
   j.EndArray();
   WriteStdout(j.Text());
-  return 0;
+  for (const std::string& line : unread) std::fprintf(stderr, "%s\n", line.c_str());
+  return unread.empty() ? 0 : 1;
 }
 
 int RunFill(const TArgs& Args) {

@@ -121,8 +121,9 @@ void WritePageLinks(TJsonWriter& J, TPdfPage& Page, int PageIndex, TRemoteDocume
   TPdfAnnotationList& annotations = Page.Annotations();
   const int count = annotations.Count();
   for (int i = 0; i < count; ++i) {
-    const TPdfAnnotation& a = annotations.Items(i);
-    if (!a.IsLink()) continue;
+    const TPdfAnnotation* link = annotations.TryItems(i);
+    if (!link || !link->IsLink()) continue;
+    const TPdfAnnotation& a = *link;
     const TPdfRect r = a.AnnotationRect();
     J.BeginObject();
     J.Key("rect");

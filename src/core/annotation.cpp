@@ -60,8 +60,8 @@ TPdfFormFieldFlags PdfToFormFieldFlags(int Bits) {
 TPdfFormFieldList::TPdfFormFieldList(TPdfAnnotationList& AAnnotations) {
   const int count = AAnnotations.Count();
   for (int i = 0; i < count; ++i) {
-    TPdfAnnotation& annotation = AAnnotations.Items(i);
-    if (annotation.IsFormField()) FItems.push_back(&annotation.FormField());
+    TPdfAnnotation* annotation = AAnnotations.TryItems(i);
+    if (annotation && annotation->IsFormField()) FItems.push_back(&annotation->FormField());
   }
 }
 
@@ -100,15 +100,21 @@ int TPdfAnnotationList::Count() {
 }
 
 TPdfAnnotation& TPdfAnnotationList::Items(int Index) {
+  TPdfAnnotation* annotation = TryItems(Index);
+  if (!annotation) throw EPdfArgumentOutOfRange("Index", Index);
+  return *annotation;
+}
+
+TPdfAnnotation* TPdfAnnotationList::TryItems(int Index) {
   FPage->Document().RequireActive();
   if (Index < 0 || static_cast<size_t>(Index) >= FItems.size() || !FItems[Index]) {
     FPDF_ANNOTATION h = pdfium::FPDFPage_GetAnnot(FPage->Handle(), Index);
-    if (!h) throw EPdfArgumentOutOfRange("Index", Index);
+    if (!h) return nullptr;
     auto annotation = std::make_unique<TPdfAnnotation>(*FPage, h);
     if (static_cast<size_t>(Index) >= FItems.size()) FItems.resize(Index + 1);
     FItems[Index] = std::move(annotation);
   }
-  return *FItems[Index];
+  return FItems[Index].get();
 }
 
 TPdfFormFieldList& TPdfAnnotationList::FormFields() {
@@ -144,9 +150,10 @@ bool TPdfAnnotationList::NewTextAnnotation(const std::u16string& Text, const TPd
 TPdfAnnotation* TPdfAnnotationList::FindLinkAnnotation(FPDF_LINK ALink) {
   const int count = Count();
   for (int i = 0; i < count; ++i) {
-    TPdfAnnotation& annotation = Items(i);
-    if (annotation.IsLink() && pdfium::FPDFAnnot_GetLink(annotation.Handle()) == ALink) {
-      return &annotation;
+    TPdfAnnotation* annotation = TryItems(i);
+    if (annotation && annotation->IsLink() &&
+        pdfium::FPDFAnnot_GetLink(annotation->Handle()) == ALink) {
+      return annotation;
     }
   }
   return nullptr;

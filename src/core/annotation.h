@@ -100,6 +100,10 @@ class TPdfAnnotationList {
   // the page does not have.
   TPdfAnnotation& Items(int Index);
   TPdfAnnotation& operator[](int Index) { return Items(Index); }
+  // As Items, but nullptr for an index PDFium cannot open: real files' annotation lists hold
+  // nulls, numbers, dangling references and dictionaries PDFium refuses. Walks over the
+  // whole list skip those entries.
+  TPdfAnnotation* TryItems(int Index);
   // Some annotation object has been made since the page opened or the last close.
   bool AnnotationsLoaded() const { return !FItems.empty(); }
   TPdfFormFieldList& FormFields();

@@ -28,6 +28,9 @@ const char* const ApplicationInterface = "org.freedesktop.Application";
 // that hangs, after which this program starts a frame of its own.
 constexpr int HandOverTimeoutMs = 10000;
 
+// No transport has this name: libdbus refuses it without trying anything.
+const char* const NoBusAddress = "corvane-none:";
+
 // Only the files of the desktop's launch: other URIs the frame has no road for.
 bool IsFileUri(const QString& Uri) {
   return Uri.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive);
@@ -78,10 +81,22 @@ TApplicationService::~TApplicationService() {
   FBus.unregisterObject(ApplicationObjectPath());
 }
 
-QDBusConnection TApplicationService::SessionBus() {
+bool TApplicationService::SessionBusExists() {
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
-      (runtime.isEmpty() || !QFileInfo::exists(runtime + QStringLiteral("/bus"))))
+  return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+}
+
+void TApplicationService::PreventBusLaunch() {
+  // Without a bus, libdbus would start one (dbus-launch --autolaunch, which writes ~/.dbus)
+  // for the first part of the toolkit that asks: the accessibility bridge. An address of an
+  // unknown kind makes it fail at once instead. An address set on purpose, even
+  // "autolaunch:", is left alone.
+  if (!SessionBusExists()) qputenv("DBUS_SESSION_BUS_ADDRESS", NoBusAddress);
+}
+
+QDBusConnection TApplicationService::SessionBus() {
+  if (!SessionBusExists() || qgetenv("DBUS_SESSION_BUS_ADDRESS") == NoBusAddress)
     return QDBusConnection(QStringLiteral("corvane-no-session-bus"));
   return QDBusConnection::sessionBus();
 }

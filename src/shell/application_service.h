@@ -31,6 +31,12 @@ class TApplicationService : public QObject {
   // starts a bus of its own (the library would launch one and record it in the home folder).
   static QDBusConnection SessionBus();
 
+  // Whether the session has a bus: an address in the environment, or the runtime folder's.
+  static bool SessionBusExists();
+  // Before the toolkit starts: where the session has no bus, no part of the program may start
+  // one.
+  static void PreventBusLaunch();
+
   // Takes the name when it is free. When another frame owns it, hands Files over (or only
   // raises that frame when there are none), unless NewWindow.
   TStart Start(const QStringList& Files, bool NewWindow);

@@ -33,6 +33,7 @@ int main(int argc, char* argv[]) {
   if (!commandLine.Files().isEmpty()) preload.emplace();
   // The desktop finds the entry, and so the icon and name, of the frame's windows by it.
   QGuiApplication::setDesktopFileName(ApplicationId());
+  TApplicationService::PreventBusLaunch();
   int result;
   {
     TApplication application(argc, argv);

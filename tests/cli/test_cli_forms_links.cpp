@@ -241,6 +241,35 @@ TEST(CliFields, AgreeWithQpdf) {
   ExpectFieldsAgreeWithQpdf(Fixture("annots.pdf"));
 }
 
+// An annotation-list entry that is no annotation costs only itself in links and fields.
+TEST(CliLinksAndFields, SkipEntriesThatAreNoAnnotation) {
+  for (const char* kind : {"null", "number", "missing", "nondict", "nosubtype"}) {
+    SCOPED_TRACE(kind);
+    const std::string file = Fixture(std::string("bad_annots_") + kind + ".pdf");
+    const TJson links = RunCliJson({"links", file, "--page", "1"});
+    const TJson& annotations = links["pages"][0]["annotations"];
+    ASSERT_EQ(annotations.Size(), 1u);
+    EXPECT_EQ(annotations[0]["type"].AsString(), "goto");
+    EXPECT_EQ(annotations[0]["dest"]["page"].AsInt(), 2);
+    const TJson fields = RunCliJson({"fields", file});
+    ASSERT_EQ(fields.Size(), 1u);
+    EXPECT_EQ(fields[0]["name"].AsString(), "after");
+    EXPECT_EQ(fields[0]["value"].AsString(), "kept");
+  }
+}
+
+TEST(CliFields, APageThatCannotBeReadIsNamedAndTheOthersListed) {
+  const TRunResult r = RunCli({"fields", Fixture("bad_page.pdf")});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Err, "corvane-pdf fields: page 2: Page does not exist or data error\n");
+  const TJson fields = TJson::Parse(r.Out);
+  ASSERT_EQ(fields.Size(), 2u);
+  EXPECT_EQ(fields[0]["name"].AsString(), "first");
+  EXPECT_EQ(fields[0]["page"].AsInt(), 1);
+  EXPECT_EQ(fields[1]["name"].AsString(), "third");
+  EXPECT_EQ(fields[1]["page"].AsInt(), 3);
+}
+
 TEST(CliFill, SetsEveryKindOfFieldAndSaves) {
   TTempDir dir;
   const TRunResult r = RunCli({"fill", Fixture("forms.pdf"), "--out", dir / "filled.pdf",

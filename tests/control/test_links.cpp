@@ -120,6 +120,18 @@ TEST_F(LinkTest, ClickOnAGotoLinkShowsItsPageAtTheDestination) {
   EXPECT_EQ(At(100, 500), QPoint(dest.x() - HBar().value(), dest.y() - VBar().value()));
 }
 
+// An annotation-list entry that is no annotation, before the link, does not stop the click.
+TEST_F(LinkTest, AClickFollowsTheLinkAfterAnEntryThatIsNoAnnotation) {
+  for (const char* kind : {"null", "number", "missing", "nondict", "nosubtype"}) {
+    SCOPED_TRACE(kind);
+    LoadLinks(FixturePath(std::string("bad_annots_") + kind + ".pdf"));
+    ASSERT_EQ(Control->PageIndex(), 0);
+    EXPECT_EQ(HoverCursor(kGotoPage3), crHandPoint);
+    EXPECT_NO_THROW(Click(P(kGotoPage3)));
+    EXPECT_EQ(Control->PageIndex(), 1);
+  }
+}
+
 TEST_F(LinkTest, ADestinationWithoutAPositionShowsThePageFromItsTopLeft) {
   LoadLinks();
   Control->SetScaleMode(smZoom);

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/annotation.h"
+#include "core/link.h"
+#include "core/page.h"
 #include "core_fixture.h"
 #include "pdfium_spy.h"
 
@@ -201,6 +205,51 @@ TEST_F(AnnotationListTest, NewTextAnnotationOrdersTopAndBottom) {
   EXPECT_EQ(list.Count(), 2);
   EXPECT_EQ(list.Items(1).AnnotationRect(), TPdfRect::New(10, 30, 20, 20));
 }
+
+// Real files' annotation lists hold entries PDFium cannot open. Such an entry costs only
+// itself: the link and the field after it on the same page still work, while asking for the
+// entry itself still raises.
+struct TBadEntry {
+  const char* Kind;
+  bool PdfiumOpensIt;  // a dictionary without /Subtype is still a dictionary to PDFium
+};
+
+class BadAnnotationEntryTest : public AnnotationListTest,
+                               public testing::WithParamInterface<TBadEntry> {};
+
+TEST_P(BadAnnotationEntryTest, OnlyTheEntryItselfIsLost) {
+  TPdfPage& page = Load(std::string("bad_annots_") + GetParam().Kind + ".pdf").GetPage(0);
+  TPdfAnnotationList& list = page.Annotations();
+  ASSERT_EQ(list.Count(), 3);
+  if (GetParam().PdfiumOpensIt) {
+    ASSERT_NE(list.TryItems(0), nullptr);
+    EXPECT_FALSE(list.Items(0).IsLink() || list.Items(0).IsFormField());
+  } else {
+    EXPECT_EQ(list.TryItems(0), nullptr);
+    EXPECT_EQ(MessageOf<EPdfArgumentOutOfRange>([&] { list.Items(0); }),
+              "Function argument \"Index\" (0) out of range");
+  }
+
+  TPdfAnnotation* link = page.GetLinkAtPoint(150, 710);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link, &list.Items(1));
+  std::unique_ptr<TPdfLinkGotoDestination> dest;
+  ASSERT_TRUE(link->GetLinkGotoDestination(dest, nullptr));
+  EXPECT_EQ(dest->PageIndex(), 1);
+
+  TPdfFormFieldList& fields = page.FormFields();
+  ASSERT_EQ(fields.Count(), 1);
+  EXPECT_EQ(fields[0].Name(), u"after");
+  EXPECT_EQ(&fields[0], &list.Items(2).FormField());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BadAnnotationEntryTest,
+                         testing::Values(TBadEntry{"null", false}, TBadEntry{"number", false},
+                                         TBadEntry{"missing", false}, TBadEntry{"nondict", false},
+                                         TBadEntry{"nosubtype", true}),
+                         [](const testing::TestParamInfo<TBadEntry>& Info) {
+                           return std::string(Info.param.Kind);
+                         });
 
 }  // namespace
 }  // namespace corvane::test

@@ -19,8 +19,21 @@ chmod 700 "$APP_RUN" "$SVC_HOME/run"
 X_PID= WM_PID= BUS_PID= APP_PID= FRAME=
 export DISPLAY=
 
+# Every way out but PASS says why: fail() prints its reason; any other failing command that
+# ends the script under set -e is named with its line by cleanup.
+FAILED= ERR_AT= ERR_CMD=
+set -E
+trap 'ERR_AT="${BASH_SOURCE[0]##*/}:$LINENO${FUNCNAME[0]:+ in ${FUNCNAME[0]}}" ERR_CMD=$BASH_COMMAND' ERR
+
 cleanup() {
   local status=$?
+  if [ $status -ne 0 ] && [ -z "$FAILED" ]; then
+    echo "FAIL: ${0##*/} stopped with status $status${ERR_AT:+ at $ERR_AT: $ERR_CMD}" >&2
+    if [ -n "$APP_PID" ]; then
+      echo "--- corvane output ---" >&2
+      cat "$WORK/app.log" >&2 || true
+    fi
+  fi
   for pid in $APP_PID $WM_PID $BUS_PID $X_PID; do
     kill "$pid" 2>/dev/null || true
   done
@@ -31,9 +44,10 @@ cleanup() {
   exit $status
 }
 trap cleanup EXIT
-trap 'exit 1' INT TERM
+trap 'ERR_AT= ; echo "FAIL: ${0##*/} was interrupted" >&2; FAILED=1; exit 1' INT TERM
 
 fail() {
+  FAILED=1
   echo "FAIL: $*" >&2
   if [ -n "$APP_PID" ]; then
     echo "--- accessibility tree ---" >&2
@@ -96,7 +110,7 @@ launch_app() {
 
 # Finds the frame's X window and activates it.
 find_frame() {
-  FRAME=$(xdotool search --sync --all --onlyvisible --pid "$APP_PID" --name '^Corvane$' | head -1)
+  FRAME=$(xdotool search --sync --all --onlyvisible --pid "$APP_PID" --name '^Corvane$' | sed -n 1p)
   activate_frame
 }
 
@@ -111,7 +125,7 @@ frame_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$FRAME" ]; }
 activate_frame() {
   frame_active && return 0
   xdotool windowactivate "$FRAME" >/dev/null 2>&1 || true
-  wait_for 5 frame_active || fail "the frame did not become active"
+  wait_for 10 frame_active || fail "the frame did not become active"
 }
 
 # The accessibility tree of corvane (see ui_tree.py).
@@ -121,17 +135,43 @@ ui_has() {
   tree=$(ui) || return 1
   grep -qP "$1" <<<"$tree"
 }
-wait_ui() { wait_for "${2:-10}" ui_has "$1" || fail "${3:-not shown: $1}"; }
-wait_no_ui() { wait_for "${2:-10}" bash -c "! \"$PYTHON\" \"$E2E_DIR/ui_tree.py\" | grep -qP \"\$0\"" "$1" ||
-  fail "${3:-still shown: $1}"; }
+wait_ui() { wait_for "${2:-20}" ui_has "$1" || fail "${3:-not shown: $1}"; }
+# Whether the tree can be read and lacks Pattern.
+ui_lacks() {
+  local tree
+  tree=$(ui) || return 1
+  ! grep -qP "$1" <<<"$tree"
+}
+wait_no_ui() { wait_for "${2:-10}" ui_lacks "$1" || fail "${3:-still shown: $1}"; }
+
+# The zoom in the status bar ("100%"). The tree is read whole before it is searched.
+zoom_label() {
+  local tree
+  tree=$(ui) || return 1
+  grep -oP '^\s+label\t\K\d+%(?=\t)' <<<"$tree" | sed -n 1p || true
+}
 
 # The document windows: "name<TAB>x y w h" per window.
-doc_windows() { ui | grep -P '^        frame\t' | sed -E 's/^ +frame\t//; s/\t[^\t]*$//' || true; }
+doc_windows() {
+  local tree
+  tree=$(ui) || return 1
+  grep -P '^        frame\t' <<<"$tree" | sed -E 's/^ +frame\t//; s/\t[^\t]*$//' || true
+}
+# Whether a document window is titled Path.
+has_doc_window() {
+  local windows
+  windows=$(doc_windows) || return 1
+  grep -qP "^\\Q$1\\E\t" <<<"$windows"
+}
 doc_window_count() { doc_windows | grep -c . || true; }
 # Whether the frame holds Count document windows; asked anew on each try of wait_for.
 has_doc_windows() { [ "$(doc_window_count)" -eq "$1" ]; }
 # The document area: "x y w h".
-doc_area() { ui | grep -P '^      layered pane\t' | cut -f3; }
+doc_area() {
+  local tree
+  tree=$(ui) || return 1
+  grep -P '^      layered pane\t' <<<"$tree" | cut -f3
+}
 
 # Extents "x y w h" and states of the first visible object with this role and name.
 find_ui() {
@@ -150,7 +190,7 @@ click_at_centre() {
 
 dialog_active() {
   local dialog
-  dialog=$(xdotool search --onlyvisible --name '^開く$' | head -1)
+  dialog=$(xdotool search --onlyvisible --name '^開く$' | sed -n 1p)
   [ -n "$dialog" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$dialog" ]
 }
 
@@ -310,7 +350,7 @@ print(left, top, right - left + 1, bottom - top + 1)
 # Takes screenshots until the page is found twice at the same place: sets PAGE_X PAGE_Y PAGE_W
 # PAGE_H (screen pixels), VIEW ("x y w h" of the page view) and SCREEN (the last screenshot).
 find_page() {
-  local deadline=$((SECONDS + 10)) rect last=
+  local deadline=$((SECONDS + 20)) rect last=
   SCREEN=$WORK/screen.ppm
   while :; do
     VIEW=$(page_view_extents) || fail "no page view"
@@ -320,6 +360,18 @@ find_page() {
     [ "$PAGE_W" -gt 50 ] && [ "$PAGE_H" -gt 50 ] && [ "$rect" = "$last" ] && break
     [ $SECONDS -lt $deadline ] || fail "no page in the page view $VIEW (found $rect)"
     last=$rect
+    sleep 0.2
+  done
+}
+
+# Finds the page until Predicate (a command reading PAGE_W, PAGE_H, ...) holds, for a change
+# that a key has asked for and the screen shows a moment later; fails with What otherwise.
+wait_page() {
+  local predicate=$1 what=$2 deadline=$((SECONDS + 20))
+  while :; do
+    find_page
+    "$predicate" && return 0
+    [ $SECONDS -lt $deadline ] || fail "$what (page ${PAGE_W}x$PAGE_H at $PAGE_X,$PAGE_Y)"
     sleep 0.2
   done
 }

@@ -34,7 +34,11 @@ if grep -qaE '__(asan|tsan)_init' "$bin/corvane"; then sanitized=true; fi
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$APP_PID/status"; }
 alive() { kill -0 "$APP_PID" 2>/dev/null || fail "corvane ended while on $1"; }
 # The text of the error box's label.
-alert_text() { ui | awk -F'\t' '$1 == "  alert" { inside = 1; next } inside && $1 ~ /^ +label$/ { print $2; exit }'; }
+alert_text() {
+  local tree
+  tree=$(ui) || return 0
+  awk -F'\t' '$1 == "  alert" { inside = 1; next } inside && $1 ~ /^ +label$/ { print $2; exit }' <<<"$tree"
+}
 
 # What corvane-pdf says of the file: empty when it opens, else its error output.
 refusal() {
@@ -78,9 +82,10 @@ for round in $(seq 1 "$rounds"); do
     else
       # A zero-byte file opens silently; a good one shows its pages. A document that prints
       # itself when opened shows the print dialog, which is cancelled.
-      sleep 0.5
+      # A print dialog comes from the document's open action, which may take a moment on a
+      # busy machine: it is given that moment, not a fixed pause.
       printed=
-      if ui_has '^  dialog\t(Print|印刷)\t'; then
+      if wait_for 3 ui_has '^  dialog\t(Print|印刷)\t'; then
         xdotool key Escape
         wait_no_ui '^  dialog\t' 10 "$name: Escape did not close its print dialog"
         printed=", its print dialog cancelled"

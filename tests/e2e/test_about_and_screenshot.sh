@@ -25,7 +25,7 @@ wait_no_ui '^  dialog\tバージョン情報\t' 10 "Enter did not close the Abou
 
 open_all_files "$DOCS/jp"
 wait_for 10 has_doc_windows 2 || fail "expected two document windows"
-doc_windows | grep -qP "^$DOCS/jp/報告書.pdf\t" || fail "no window titled 報告書.pdf"
+has_doc_window "$DOCS/jp/報告書.pdf" || fail "no window titled 報告書.pdf"
 
 # Hovering a tool button: its short hint as a tool tip, its long hint in the status bar.
 read -r x y w h <<<"$(extents_of 'push button' '開く\(O\)')"

@@ -28,7 +28,7 @@ rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$APP_PID/status"; }
 
 good_window_intact() {
   kill -0 "$APP_PID" 2>/dev/null || fail "corvane ended"
-  doc_windows | grep -qP "^\\Q$DOCS/good.pdf\\E\\t" || fail "the good window is gone"
+  has_doc_window "$DOCS/good.pdf" || fail "the good window is gone"
   [ "$(rss_kb)" -lt $((1024 * 1024)) ] || fail "corvane holds $(rss_kb) kB"
 }
 
@@ -45,11 +45,13 @@ expect_open() {
     xdotool key Return
     wait_no_ui '^  alert\t' 10 "$name: Enter did not close the error box"
   else
+    # The window comes before any message would; a moment more for a message to show.
+    wait_for 10 has_doc_windows $((before + 1)) || fail "$name: no window of its own"
     sleep 1
     ! ui_has '^  (alert|dialog)\t' || fail "$name: a message appeared"
   fi
   wait_for 10 has_doc_windows $((before + 1)) || fail "$name: no window of its own"
-  doc_windows | grep -qP "^\\Q$DOCS/$name\\E\\t" || fail "$name: no window titled with its path"
+  has_doc_window "$DOCS/$name" || fail "$name: no window titled with its path"
   good_window_intact
 }
 
@@ -79,11 +81,11 @@ good_window_intact
 before=$(doc_window_count)
 activate_frame
 xdotool key ctrl+o
-wait_for 10 xdotool search --onlyvisible --name '^開く$' || fail "the Open dialog did not appear"
-sleep 0.3
+wait_for 10 dialog_active || fail "the Open dialog did not appear"
+wait_ui '^\s+text\t[^\t]*\t[^\t]*\t[^\t]*focused' 10 "the Open dialog's name field has no focus"
 xdotool type --delay 15 "$DOCS/x.pdf"
 xdotool key Return
-sleep 1
+wait_ui "^\\s+combo box\t\\Q$DOCS/x.pdf\\E\t" 10 "the dialog did not go into the folder x.pdf"
 xdotool search --onlyvisible --name '^開く$' >/dev/null || fail "the dialog took the folder x.pdf as a file"
 # Escape closes the name completion first, then the dialog.
 for _ in 1 2 3; do
@@ -108,8 +110,7 @@ fi
 
 # Still working: deleting the good file closes its window through its watcher.
 rm "$DOCS/good.pdf"
-wait_for 10 bash -c "! \"$PYTHON\" \"$E2E_DIR/ui_tree.py\" | grep -qF \"$DOCS/good.pdf\"" ||
-  fail "the good window did not close when its file was deleted"
+wait_no_ui "\\Q$DOCS/good.pdf\\E" 10 "the good window did not close when its file was deleted"
 
 close_app_and_check
 echo "PASS"

@@ -3,7 +3,7 @@
 # open as two tiled windows titled with their paths; a second corvane hands its file to the
 # running frame over the session bus and ends, unless --new-window; without a session bus each
 # start has a frame of its own; a missing file shows the file-open error box and the frame stays;
-# nothing is written to disk.
+# nothing is written to disk but the remembered positions and the recent list.
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 
 cp "$FIXTURES/multipage.pdf" "$DOCS/first.pdf"
@@ -36,8 +36,8 @@ start_session
 cd "$DOCS"
 start_app first.pdf "file://$DOCS/second%20copy.pdf"
 wait_for 10 has_doc_windows 2 || fail "expected two document windows"
-doc_windows | grep -qP "^\\Q$DOCS/first.pdf\\E\t" || fail "no window titled $DOCS/first.pdf"
-doc_windows | grep -qP "^\\Q$DOCS/second copy.pdf\\E\t" || fail "no window titled $DOCS/second copy.pdf"
+has_doc_window "$DOCS/first.pdf" || fail "no window titled $DOCS/first.pdf"
+has_doc_window "$DOCS/second copy.pdf" || fail "no window titled $DOCS/second copy.pdf"
 # Tiled as after an Open of two files: one above the other.
 tops=$(doc_windows | cut -f2 | cut -d' ' -f2 | sort -u | wc -l)
 [ "$tops" -eq 2 ] || fail "the two windows are not tiled: $(doc_windows)"
@@ -50,7 +50,7 @@ status=0
 second third.pdf || status=$?
 [ $status -eq 0 ] || fail "the second corvane ended with $status: $(cat "$WORK/second.log")"
 wait_for 10 has_doc_windows 3 || fail "the running frame did not open the third file"
-doc_windows | grep -qP "^\\Q$DOCS/third.pdf\\E\t" || fail "no window titled $DOCS/third.pdf"
+has_doc_window "$DOCS/third.pdf" || fail "no window titled $DOCS/third.pdf"
 [ "$(xdotool search --onlyvisible --name '^Corvane$' | wc -l)" -eq 1 ] || fail "a second frame appeared"
 # Without files it only brings the frame forward.
 status=0
@@ -68,27 +68,41 @@ wait "$NEW_PID" || true
 [ "$(doc_window_count)" -eq 3 ] || fail "--new-window opened its file in the running frame"
 close_app_and_check
 
-# Without a session bus: each start is a frame of its own, and says nothing about it.
-# (The accessibility bridge would look for a bus of its own: it is left off.)
-no_bus_env=()
-for e in "${APP_ENV[@]}"; do
-  [[ $e == QT_LINUX_ACCESSIBILITY_ALWAYS_ON=* ]] || no_bus_env+=("$e")
-done
+# Without a session bus: each start is a frame of its own, says nothing about it, and starts no
+# bus. Where dbus-x11 is installed, libdbus would run dbus-launch for the accessibility bridge
+# (which is kept on here to ask), and dbus-launch writes ~/.dbus; the trace shows that nothing
+# even tries, so this holds on machines with and without it.
 no_bus() {
-  exec env -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS "${no_bus_env[@]}" "$BIN/corvane" "$@"
+  local trace=$1
+  shift
+  exec env -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS "${APP_ENV[@]}" \
+    strace -f -qq -e trace=execve -o "$trace" "$BIN/corvane" "$@"
 }
-no_bus first.pdf >"$WORK/alone1.log" 2>&1 &
+no_bus "$WORK/alone1.trace" first.pdf >"$WORK/alone1.log" 2>&1 &
 ALONE1=$!
-no_bus third.pdf >"$WORK/alone2.log" 2>&1 &
+no_bus "$WORK/alone2.trace" third.pdf >"$WORK/alone2.log" 2>&1 &
 ALONE2=$!
+# corvane runs as the tracer's child.
+traced_frame() {
+  local pid
+  pid=$(pgrep -P "$1") || return 1
+  xdotool search --all --onlyvisible --pid "$pid" --name '^Corvane$'
+}
 for pid in $ALONE1 $ALONE2; do
-  wait_for 20 bash -c "xdotool search --all --onlyvisible --pid $pid --name '^Corvane\$'" ||
-    fail "without a session bus, corvane $pid showed no frame"
+  wait_for 20 traced_frame "$pid" || fail "without a session bus, corvane under $pid showed no frame"
 done
-kill "$ALONE1" "$ALONE2"
-wait "$ALONE1" "$ALONE2" || true
+# A bus that was started would outlive corvane under its tracer: the tracers are ended too.
+alone=$(pgrep -P "$ALONE1" -P "$ALONE2" | tr '\n' ' ')
+kill $alone
+gone() { for pid in $alone; do ! kill -0 "$pid" 2>/dev/null || return 1; done; }
+wait_for 15 gone || fail "corvane without a bus did not end"
+kill -KILL "$ALONE1" "$ALONE2" 2>/dev/null || true
+wait "$ALONE1" "$ALONE2" 2>/dev/null || true
 ! grep -qi 'bus' "$WORK/alone1.log" "$WORK/alone2.log" ||
   fail "corvane spoke of the missing bus: $(cat "$WORK/alone1.log" "$WORK/alone2.log")"
+launched=$(grep -h 'dbus-launch' "$WORK/alone1.trace" "$WORK/alone2.trace" || true)
+[ -z "$launched" ] || fail "corvane without a bus tried to start one: $launched"
+grep -q 'execve(' "$WORK/alone1.trace" || fail "the trace of corvane is empty"
 written=$(unexpected_writes)
 [ -z "$written" ] || fail "corvane without a bus wrote to disk: $written"
 

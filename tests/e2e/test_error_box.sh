@@ -11,7 +11,7 @@ open_files "$DOCS" corrupt.pdf
 wait_ui '^  alert\tCorvane\t' 10 "no error box"
 wait_ui '^\s+label\tFile is not a PDF document or is corrupted\t' 5 "the error box lacks PDFium's message"
 ui_has '^\s+push button\tOK\t' || fail "the error box has no OK button"
-box=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^Corvane$' | grep -v "^$FRAME\$" | head -1)
+box=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^Corvane$' | grep -v "^$FRAME\$" | sed -n 1p)
 [ -n "$box" ] || fail "the error box is no window of its own"
 
 xdotool key Return

@@ -47,7 +47,7 @@ for line in "Exec=corvane %F" "Icon=$ID" "MimeType=application/pdf;" "Categories
 done
 grep -qF "<launchable type=\"desktop-id\">$ID.desktop</launchable>" "$metainfo" ||
   fail "the metainfo does not name the desktop entry"
-release=$(grep -oP '<release version="\K[^"]+' "$metainfo" | head -1)
+release=$(grep -oP '<release version="\K[^"]+' "$metainfo" | sed -n 1p)
 
 # The icon: scalable, and each PNG at the size its folder names.
 [ -s "$PREFIX/share/icons/hicolor/scalable/apps/$ID.svg" ] || fail "no scalable icon"

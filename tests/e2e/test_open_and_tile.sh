@@ -15,8 +15,8 @@ cascade=$(states_of 'push button' '重ねて表示\(C\)') || fail "no Cascade bu
 
 open_files "$DOCS" first.pdf second.pdf
 wait_for 10 has_doc_windows 2 || fail "expected two document windows"
-doc_windows | grep -qP "^$DOCS/first.pdf\t" || fail "no window titled $DOCS/first.pdf"
-doc_windows | grep -qP "^$DOCS/second.pdf\t" || fail "no window titled $DOCS/second.pdf"
+has_doc_window "$DOCS/first.pdf" || fail "no window titled $DOCS/first.pdf"
+has_doc_window "$DOCS/second.pdf" || fail "no window titled $DOCS/second.pdf"
 ui_has "^\\s+page tab\t$DOCS/first.pdf\t" || fail "no tab for first.pdf"
 cascade=$(states_of 'push button' '重ねて表示\(C\)') || fail "no Cascade button"
 [[ $cascade == *enabled* ]] || fail "Cascade disabled with windows"

@@ -41,7 +41,7 @@ ui_has '^\s+label\tファイル名' || fail "the Open dialog has no ファイル
 ui_has '^\s+label\tファイルの種類' || fail "the Open dialog has no ファイルの種類 label"
 ui_has '^\s+(push button|label)\t(Cancel|Open|File name:|Look in:)\t' &&
   fail "the Open dialog still shows English texts"
-dialog=$(xdotool search --onlyvisible --name '^開く$' | head -1)
+dialog=$(xdotool search --onlyvisible --name '^開く$' | sed -n 1p)
 import -window "$dialog" "$dialog_shot" || fail "no screenshot of the dialog"
 echo "screenshot: $dialog_shot"
 
@@ -52,7 +52,7 @@ xdotool type --delay 15 "ed.pdf"
 sleep 1
 xdotool key Return
 wait_for 10 has_doc_windows 1 || fail "the typed path did not open"
-doc_windows | grep -qP "^$DOCS/typed.pdf\t" || fail "no window titled $DOCS/typed.pdf"
+has_doc_window "$DOCS/typed.pdf" || fail "no window titled $DOCS/typed.pdf"
 wait_for 10 bash -c '! xdotool search --onlyvisible --name "^開く$"' || fail "the dialog stayed"
 sleep 1
 [ -z "$(stray_windows)" ] || fail "a window of the dialog stayed on the screen: $(stray_windows)"
@@ -80,7 +80,7 @@ xdotool key ctrl+F6
 sleep 0.5
 xdotool key ctrl+F4
 wait_for 10 has_doc_windows 1 || fail "Ctrl+F4 did not close a window"
-doc_windows | grep -qP "^$DOCS/typing.pdf\t" || fail "Ctrl+F6 did not go to the other window"
+has_doc_window "$DOCS/typing.pdf" || fail "Ctrl+F6 did not go to the other window"
 xdotool key ctrl+F4
 wait_for 10 has_doc_windows 0 || fail "Ctrl+F4 did not close the last window"
 

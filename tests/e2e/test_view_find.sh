@@ -30,8 +30,6 @@ print(n)
 ' "$WORK/marks.ppm" "$(page_view_extents)"
 }
 
-zoom_label() { ui | grep -oP '^\s+label\t\K\d+%(?=\t)' | head -1; }
-
 start_session
 start_app
 open_files "$DOCS" many.pdf
@@ -43,7 +41,7 @@ click_at_centre "$VIEW"
 
 xdotool key ctrl+f
 wait_ui '^\s+text\t検索する文字列\t[^\t]*\t[^\t]*focused' 10 "Ctrl+F did not put the focus into the find bar"
-zoom_before=$(zoom_label)
+zoom_before=$(zoom_label) || true
 [ -n "$zoom_before" ] || fail "no zoom in the status bar"
 
 # The word, Enter and at once Ctrl+Plus: the zoom changes while the search still runs (its
@@ -52,8 +50,8 @@ xdotool type --delay 20 "$LATE"
 xdotool key Return ctrl+plus
 seen_during=
 for _ in $(seq 1 200); do
-  tree=$(ui)
-  zoom=$(grep -oP '^\s+label\t\K\d+%(?=\t)' <<<"$tree" | head -1 || true)
+  tree=$(ui) || continue
+  zoom=$(grep -oP '^\s+label\t\K\d+%(?=\t)' <<<"$tree" | sed -n 1p || true)
   if [ -n "$zoom" ] && [ "$zoom" != "$zoom_before" ]; then
     grep -qP '^\s+progress bar\t検索の進行状況\t' <<<"$tree" && seen_during=yes
     break

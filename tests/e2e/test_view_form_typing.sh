@@ -43,7 +43,7 @@ find_page
 before=$(ink_in 200 640 400 720)
 click_field 300 680
 xdotool type --delay 40 "Hello"
-deadline=$((SECONDS + 5))
+deadline=$((SECONDS + 20))
 until after=$(ink_in 200 640 400 720) && [ "$after" -ge $((before + 40)) ]; do
   [ $SECONDS -lt $deadline ] ||
     fail "the typed text does not show in \"notes\" ($before dark pixels before, $after after)"

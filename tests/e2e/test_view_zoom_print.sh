@@ -10,7 +10,7 @@ python3 "$FIXTURES/make_fixtures.py" --many-pages $PAGES "$DOCS/many.pdf" >/dev/
   fail "cannot make the long document"
 
 status_is() { wait_ui "^\\s+label\\t$1\\t" 10 "the status bar does not show \"$1\""; }
-zoom_label() { ui | grep -oP '^\s+label\t\K\d+%(?=\t)' | head -1; }
+zoom_changed() { local z; z=$(zoom_label) && [ -n "$z" ] && [ "$z" != "$1" ]; }
 # The frame's window is active again after a dialog (the view has the focus).
 back_to_view() {
   activate_frame
@@ -26,16 +26,17 @@ status_is "ページ 1 / $PAGES"
 find_page
 fitted_w=$PAGE_W fitted_h=$PAGE_H
 [ "$PAGE_H" -gt "$PAGE_W" ] || fail "the A4 page is not upright (${PAGE_W}x$PAGE_H)"
-fitted_zoom=$(zoom_label)
+fitted_zoom=$(zoom_label) || true
+# A reader that stops at once, as grep -m1 or head do, is no failure of the tree's dump.
+"$PYTHON" "$E2E_DIR/ui_tree.py" | true || fail "the tree's dump failed when its reader stopped early"
 [ -n "$fitted_zoom" ] || fail "no zoom in the status bar"
 back_to_view
 
 # Zoom in: the next step, the page larger than the view (a scroll bar comes); Ctrl+0 fits it
 # again.
 xdotool key ctrl+plus
-wait_for 10 bash -c "[ \"\$(\"$PYTHON\" \"$E2E_DIR/ui_tree.py\" | grep -oP '^\\s+label\\t\\K\\d+%(?=\\t)' | head -1)\" != \"$fitted_zoom\" ]" ||
-  fail "Ctrl+Plus did not change the zoom"
-zoomed=$(zoom_label)
+wait_for 10 zoom_changed "$fitted_zoom" || fail "Ctrl+Plus did not change the zoom"
+zoomed=$(zoom_label) || true
 echo "zoom $fitted_zoom -> $zoomed"
 [ "${zoomed%\%}" -gt "${fitted_zoom%\%}" ] || fail "Ctrl+Plus made the zoom $zoomed from $fitted_zoom"
 wait_ui '^\s+scroll bar\t' 10 "the zoomed page brought no scroll bar"
@@ -47,16 +48,13 @@ find_page
   fail "Ctrl+0 gave ${PAGE_W}x$PAGE_H, not the fitted ${fitted_w}x$fitted_h"
 
 # Rotation: the page lies on its side, then upright again.
+lying() { [ "$PAGE_W" -gt "$PAGE_H" ]; }
+upright_as_fitted() { [ "$PAGE_W" -eq "$fitted_w" ] && [ "$PAGE_H" -eq "$fitted_h" ]; }
 xdotool key ctrl+r
-sleep 0.5
-find_page
+wait_page lying "Ctrl+R did not turn the page"
 echo "rotated: ${PAGE_W}x$PAGE_H"
-[ "$PAGE_W" -gt "$PAGE_H" ] || fail "Ctrl+R did not turn the page (${PAGE_W}x$PAGE_H)"
 xdotool key ctrl+shift+r
-sleep 0.5
-find_page
-[ "$PAGE_W" -eq "$fitted_w" ] && [ "$PAGE_H" -eq "$fitted_h" ] ||
-  fail "Ctrl+Shift+R did not turn the page back (${PAGE_W}x$PAGE_H)"
+wait_page upright_as_fitted "Ctrl+Shift+R did not turn the page back"
 
 # The context menu: fit width makes the page as wide as the view (less the vertical bar). The
 # menu is a window of its own, which the accessibility tree does not list: it is found as a window
@@ -72,7 +70,9 @@ xdotool key Down Down Down Down Down Down Down Return
 wait_for 10 menu_closed || fail "the context menu did not close"
 wait_ui '^\s+scroll bar\t' 10 "fit width from the context menu brought no scroll bar"
 screen_ppm "$WORK/wide.ppm"
-view_w=$(ui | grep -P -m1 '^              filler\t' | cut -f3 | cut -d' ' -f3)
+tree=$(ui) || fail "the accessibility tree cannot be read"
+view_w=$(grep -P '^              filler\t' <<<"$tree" | sed -n 1p | cut -f3 | cut -d' ' -f3)
+[ -n "$view_w" ] || fail "no viewport in the page view"
 wide=$(ppm_python '
 img = ppm(sys.argv[1])
 vx, vy, vw, vh = map(int, sys.argv[2].split())
@@ -115,7 +115,9 @@ click_at_centre "$(extents_of 'push button' '(Options|オプション\(O\)) >>')
 wait_ui '^\s+radio button\t' 10 "the print options did not open"
 radio=$(ui | grep -P '^\s+radio button\t' | sed -n 2p | cut -f3)
 click_at_centre "$radio"
-mapfile -t spins < <(ui | grep -P '^\s+spin button\t' | head -2 | cut -f3)
+tree=$(ui) || fail "the accessibility tree cannot be read"
+mapfile -t spins < <(grep -P '^\s+spin button\t' <<<"$tree" | sed -n 1,2p | cut -f3)
+[ ${#spins[@]} -eq 2 ] || fail "the print dialog shows no page range fields"
 click_at_centre "${spins[0]}"
 xdotool key ctrl+a
 xdotool type "1500"
@@ -126,11 +128,17 @@ xdotool key Tab
 print_button=$(ui | grep -P '^\s+push button\t(Print|印刷\(P\))\t' | tail -1 | cut -f3)
 click_at_centre "$print_button"
 wait_no_ui '^\s+dialog\t(Print|印刷)\t' 20 "the print dialog did not close"
-wait_for 30 test -s "$WORK/printed.pdf" || fail "nothing was printed"
-sleep 1
-printed_pages=$("$BIN/corvane-pdf" info "$WORK/printed.pdf" | grep -oP '"pages": \K\d+')
+# The file is complete once it ends in its end-of-file marker and reads as a document.
+printed_pages() {
+  local info
+  [[ $(tail -c 32 "$WORK/printed.pdf" 2>/dev/null) == *%%EOF* ]] || return 1
+  info=$("$BIN/corvane-pdf" info "$WORK/printed.pdf" 2>/dev/null) || return 1
+  grep -oP '"pages": \K\d+' <<<"$info"
+}
+wait_for 30 printed_pages || fail "nothing was printed"
+printed_pages=$(printed_pages) || true
 echo "printed pages: $printed_pages"
-[ "$printed_pages" -eq 3 ] || fail "the printed file has $printed_pages pages, not 3"
+[ "$printed_pages" = 3 ] || fail "the printed file has ${printed_pages:-no} pages, not 3"
 
 # The printed pages are pages 1500 to 1502: like the same range printed by corvane-pdf on the
 # same paper, unlike pages 1 to 3.

@@ -20,8 +20,8 @@ wait_no_ui "^\\s+page tab\\t$DOCS/deleted.pdf\\t" 5 "the tab of the deleted file
 mv "$DOCS/replacement.pdf" "$DOCS/replaced.pdf"
 wait_no_ui "^\\s+frame\\t$DOCS/replaced.pdf\\t" 10 "the window of the replaced file stayed"
 
-sleep 0.5
-[ "$(doc_windows | cut -f1)" = "$DOCS/kept.pdf" ] || fail "the other window did not stay alone"
+only_kept() { [ "$(doc_windows | cut -f1)" = "$DOCS/kept.pdf" ]; }
+wait_for 10 only_kept || fail "the other window did not stay alone: $(doc_windows)"
 
 close_app_and_check
 echo "PASS"

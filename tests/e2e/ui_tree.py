@@ -3,8 +3,10 @@
 accessible object, indented by depth, as  role<TAB>name<TAB>x y w h<TAB>states.
 
 Usage: ui_tree.py [APPLICATION]   (default: corvane)
-Exit status 2 when the application is not on the accessibility bus (yet).
+Exit status 2 when the application is not on the accessibility bus (yet). A reader that stops
+early (grep -m1, head) is not an error: the rest of the tree is dropped quietly.
 """
+import os
 import sys
 
 import gi
@@ -38,6 +40,15 @@ def dump(node, depth, out):
         return
 
 
+def emit(text):
+    try:
+        sys.stdout.write(text)
+        sys.stdout.flush()
+    except BrokenPipeError:
+        # Python would raise again when it flushes at exit.
+        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+
+
 def main():
     wanted = sys.argv[1] if len(sys.argv) > 1 else "corvane"
     desktop = Atspi.get_desktop(0)
@@ -46,7 +57,7 @@ def main():
         if app is not None and app.get_name() == wanted:
             out = []
             dump(app, 0, out)
-            print("\n".join(out))
+            emit("\n".join(out) + "\n")
             return 0
     return 2
 
