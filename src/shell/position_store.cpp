@@ -27,7 +27,7 @@ qint64 LastTouched(const TViewPosition& P) {
 std::vector<QString> ByLastUse(const QHash<QString, TViewPosition>& Records) {
   std::vector<QString> paths(Records.keyBegin(), Records.keyEnd());
   std::sort(paths.begin(), paths.end(), [&](const QString& A, const QString& B) {
-    const qint64 a = LastTouched(Records[A]), b = LastTouched(Records[B]);
+    const qint64 a = LastTouched(*Records.constFind(A)), b = LastTouched(*Records.constFind(B));
     return a != b ? a > b : A < B;
   });
   return paths;
@@ -133,7 +133,7 @@ void TPositionStore::Remember(const QString& Path, const TViewPosition& Position
 QStringList TPositionStore::RecentlyOpened() const {
   std::vector<QString> paths(FRecords.keyBegin(), FRecords.keyEnd());
   std::sort(paths.begin(), paths.end(), [&](const QString& A, const QString& B) {
-    const qint64 a = FRecords[A].Opened, b = FRecords[B].Opened;
+    const qint64 a = FRecords.constFind(A)->Opened, b = FRecords.constFind(B)->Opened;
     return a != b ? a > b : A < B;
   });
   return QStringList(paths.begin(), paths.end());
@@ -154,7 +154,7 @@ QByteArray TPositionStore::Serialize(const QHash<QString, TViewPosition>& Record
   QJsonArray files;
   const std::vector<QString> paths = ByLastUse(Records);
   for (size_t i = 0; i < paths.size() && i < static_cast<size_t>(MaxFiles); ++i)
-    files.append(ToJson(paths[i], Records[paths[i]]));
+    files.append(ToJson(paths[i], *Records.constFind(paths[i])));
   const QJsonObject root{{QStringLiteral("corvane-positions"), FormatVersion},
                          {QStringLiteral("files"), files}};
   return QJsonDocument(root).toJson(QJsonDocument::Compact) + '\n';
