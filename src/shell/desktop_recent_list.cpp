@@ -57,6 +57,17 @@ QString WithAttribute(QString Tag, const QString& Name, const QString& Value) {
   return Tag.insert(end, QStringLiteral(" %1=\"%2\"").arg(Name, Value));
 }
 
+bool DeclaresOurPrefixes(const QXmlStreamNamespaceDeclarations& Declarations) {
+  bool bookmark = false, mime = false;
+  for (const QXmlStreamNamespaceDeclaration& d : Declarations) {
+    if (d.prefix() == u"bookmark")
+      bookmark = d.namespaceUri() == u"http://www.freedesktop.org/standards/desktop-bookmarks";
+    if (d.prefix() == u"mime")
+      mime = d.namespaceUri() == u"http://www.freedesktop.org/standards/shared-mime-info";
+  }
+  return bookmark && mime;
+}
+
 struct TSpan {
   qsizetype Start = -1;  // the element's '<'
   qsizetype End = -1;    // after its start tag, or after the whole element
@@ -110,7 +121,8 @@ QByteArray TDesktopRecentList::Added(const QByteArray& Content, const QString& P
     if (reader.isStartElement()) {
       const QStringView name = reader.qualifiedName();
       if (!seenRoot) {
-        if (name != u"xbel") return {};
+        // The entries this program adds use the two prefixes: they must mean what they mean here.
+        if (name != u"xbel" || !DeclaresOurPrefixes(reader.namespaceDeclarations())) return {};
         seenRoot = true;
       } else if (name == u"bookmark" && bookmark.Start < 0) {
         const QUrl url(reader.attributes().value(QLatin1String("href")).toString());
@@ -137,6 +149,12 @@ QByteArray TDesktopRecentList::Added(const QByteArray& Content, const QString& P
 
   // Edits from the end backwards, so that the earlier offsets stay valid.
   if (bookmark.Start < 0) {
+    if (QStringView(text).sliced(rootEnd.Start, rootEnd.End - rootEnd.Start).endsWith(u"/>")) {
+      // An empty list written as one tag: it gets an end tag.
+      text.replace(rootEnd.End - 2, 2,
+                   QStringLiteral(">\n") + BookmarkElement(Path, time) + QStringLiteral("</xbel>"));
+      return text.toUtf8();
+    }
     text.insert(rootEnd.Start, BookmarkElement(Path, time));
     return text.toUtf8();
   }

@@ -96,7 +96,20 @@ TEST(DesktopRecentList, ListsThatCannotBeChangedSafelyAreLeftAlone) {
   }
   // None yet: a new list that parses.
   const QByteArray fresh = TDesktopRecentList::Added({}, QStringLiteral("/a.pdf"), Now);
-  EXPECT_EQ(OurEntries(fresh, QStringLiteral("file:///a.pdf")).size(), 1);
+  EXPECT_EQ(OurEntries(fresh, QStringLiteral("file:///a.pdf")),
+            QStringList{QStringLiteral("1 2026-12-13T10:00:00.250000Z")});
+  // An empty list as one tag gets an end tag; one without the two prefixes is left alone.
+  const QByteArray prefixes =
+      R"( xmlns:bookmark="http://www.freedesktop.org/standards/desktop-bookmarks")"
+      R"( xmlns:mime="http://www.freedesktop.org/standards/shared-mime-info")";
+  const QByteArray oneTag = "<?xml version=\"1.0\"?>\n<xbel version=\"1.0\"" + prefixes + "/>\n";
+  const QByteArray grown = TDesktopRecentList::Added(oneTag, QStringLiteral("/a.pdf"), Now);
+  EXPECT_TRUE(grown.startsWith(oneTag.left(oneTag.size() - 3) + ">\n")) << grown.constData();
+  EXPECT_EQ(OurEntries(grown, QStringLiteral("file:///a.pdf")),
+            QStringList{QStringLiteral("1 2026-12-13T10:00:00.250000Z")});
+  EXPECT_TRUE(
+      TDesktopRecentList::Added("<xbel version=\"1.0\"></xbel>", QStringLiteral("/a.pdf"), Now)
+          .isEmpty());
 }
 
 TEST(DesktopRecentList, AddReplacesTheFileWholeAndKeepsItsMode) {
@@ -114,7 +127,9 @@ TEST(DesktopRecentList, AddReplacesTheFileWholeAndKeepsItsMode) {
   EXPECT_EQ(after.st_mode & 07777, 0600u);
   QFile file(list);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(OurEntries(file.readAll(), QStringLiteral("file:///docs/x.pdf")).size(), 1);
+  const QStringList entries = OurEntries(file.readAll(), QStringLiteral("file:///docs/x.pdf"));
+  ASSERT_EQ(entries.size(), 1);
+  EXPECT_TRUE(entries[0].startsWith(QStringLiteral("1 20"))) << entries[0].toStdString();
   // A list in a folder that does not exist yet is made.
   const QString fresh = folder.Path(QStringLiteral("new/share/recently-used.xbel"));
   TDesktopRecentList(fresh).Add(QStringLiteral("/docs/x.pdf"));
