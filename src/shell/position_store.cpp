@@ -142,6 +142,7 @@ QStringList TPositionStore::RecentlyOpened() const {
 void TPositionStore::Save() {
   FTimer.stop();
   FDirty = false;
+  MergeForeignChanges();
   const QByteArray content = Serialize(FRecords);
   FWriter.Put(QFile::encodeName(FFileName).toStdString(), content.toStdString());
 }
@@ -180,6 +181,25 @@ std::optional<QHash<QString, TViewPosition>> TPositionStore::Parse(const QByteAr
   return records;
 }
 
+void TPositionStore::MergeForeignChanges() {
+  const std::string path = QFile::encodeName(FFileName).toStdString();
+  const TStateWriter::TStamp written = FWriter.Written(path);
+  if (written.Size >= 0) FSeen = written;
+  const TStateWriter::TStamp now = TStateWriter::StampOf(path);
+  if (now.Size < 0 || now == FSeen) return;
+  QFile file(FFileName);
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const std::optional<QHash<QString, TViewPosition>> theirs = Parse(file.readAll());
+  FSeen = now;
+  if (!theirs) return;
+  for (auto it = theirs->cbegin(); it != theirs->cend(); ++it) {
+    const auto mine = FRecords.constFind(it.key());
+    if (mine == FRecords.cend() || LastTouched(*it) > LastTouched(*mine))
+      FRecords.insert(it.key(), *it);
+  }
+  KeepMostRecent(FRecords);
+}
+
 void TPositionStore::Load() {
   QFile file(FFileName);
   if (!file.exists()) return;
@@ -189,6 +209,7 @@ void TPositionStore::Load() {
   if (file.size() <= MaxSize && file.open(QIODevice::ReadOnly)) records = Parse(file.readAll());
   if (records) {
     FRecords = std::move(*records);
+    FSeen = TStateWriter::StampOf(QFile::encodeName(FFileName).toStdString());
     return;
   }
   // Damaged or unreadable: kept for a look, out of the way of the next write.

@@ -6,6 +6,8 @@
 // way of the key press that made it; the file is replaced whole, so a kill or a full disk
 // leaves the previous one. A damaged or unreadable file is renamed aside and the store starts
 // empty, without a message. Nothing about how a document was loaded (its password) is kept.
+// When another program (a second frame) replaced the file since this store last read or wrote
+// it, its newer records are taken in before the next write, so that neither loses the other's.
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
@@ -90,11 +92,15 @@ class TPositionStore : public QObject {
 
  private:
   void Load();
+  // Takes in the newer records of a file another program wrote since we last saw it.
+  void MergeForeignChanges();
 
   QString FFileName;
   QString FSetAside;
   QHash<QString, TViewPosition> FRecords;
   bool FDirty = false;
+  // The version of the file read at start; later, the one this store wrote last.
+  TStateWriter::TStamp FSeen;
   QTimer FTimer;
   TStateWriter FWriter;
 };

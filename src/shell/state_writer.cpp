@@ -52,6 +52,19 @@ std::string TStateWriter::LastError() const {
   return FLastError;
 }
 
+TStateWriter::TStamp TStateWriter::StampOf(const std::string& Path) {
+  struct stat st {};
+  if (::stat(Path.c_str(), &st) != 0) return {};
+  return {static_cast<unsigned long long>(st.st_ino), static_cast<long long>(st.st_size),
+          static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+TStateWriter::TStamp TStateWriter::Written(const std::string& Path) const {
+  std::lock_guard<std::mutex> lock(FLock);
+  const auto it = FWritten.find(Path);
+  return it == FWritten.end() ? TStamp{} : it->second;
+}
+
 void TStateWriter::WriteNow(const std::string& Path, const std::string& Content) {
   MakeFolders(Path);
   corvane::TOutputFile file(Path);
@@ -71,14 +84,17 @@ void TStateWriter::Run() {
     FWriting = true;
     lock.unlock();
     std::string error;
+    TStamp stamp;
     try {
       WriteNow(path, content);
+      stamp = StampOf(path);
     } catch (const std::exception& E) {
       error = E.what();
     }
     lock.lock();
     FWriting = false;
     if (!error.empty()) FLastError = error;
+    if (stamp.Size >= 0) FWritten[path] = stamp;
     FChanged.notify_all();
   }
 }

@@ -25,6 +25,18 @@ class TStateWriter {
   // The message of the latest failure; empty when none.
   std::string LastError() const;
 
+  // What identifies one version of a file on disk: a replaced file is a new inode.
+  struct TStamp {
+    unsigned long long Inode = 0;
+    long long Size = -1;
+    long long ModifiedNs = 0;
+    bool operator==(const TStamp&) const = default;
+  };
+  // Path's stamp now (Size -1: no file).
+  static TStamp StampOf(const std::string& Path);
+  // The stamp of the latest version this writer wrote to Path (Size -1: none yet).
+  TStamp Written(const std::string& Path) const;
+
   // Writes Content to Path now, creating the folder (private to the user) when needed.
   // Raises on failure.
   static void WriteNow(const std::string& Path, const std::string& Content);
@@ -38,5 +50,6 @@ class TStateWriter {
   bool FWriting = false;
   bool FStop = false;
   std::string FLastError;
+  std::map<std::string, TStamp> FWritten;
   std::thread FThread;
 };

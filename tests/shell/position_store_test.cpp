@@ -88,6 +88,32 @@ TEST_F(PositionStoreTest, TheTimerWritesWithinASecondAndHeldChangesDoNotPostpone
   EXPECT_LT(clock.elapsed(), 1000);
 }
 
+TEST_F(PositionStoreTest, TwoFramesOnOneFileKeepEachOthersRecords) {
+  {
+    TPositionStore first(StateFile());
+    first.Remember(QStringLiteral("/docs/old.pdf"), Position(1, 100));
+  }
+  TPositionStore first(StateFile());
+  TPositionStore second(StateFile());
+  first.Remember(QStringLiteral("/docs/a.pdf"), Position(1, 1000));
+  first.Remember(QStringLiteral("/docs/old.pdf"), Position(2, 1001));
+  first.Save();
+  first.Wait();
+  // The second frame never saw the first's changes; its own older view of old.pdf loses.
+  second.Remember(QStringLiteral("/docs/b.pdf"), Position(3, 1002));
+  second.Save();
+  second.Wait();
+  // And the first takes the second's in on its next write, without a change of its own lost.
+  first.Remember(QStringLiteral("/docs/a.pdf"), Position(4, 1003));
+  first.Save();
+  first.Wait();
+  TPositionStore after(StateFile());
+  EXPECT_EQ(after.Count(), 3);
+  EXPECT_EQ(after.Find(QStringLiteral("/docs/a.pdf"))->Page, 4);
+  EXPECT_EQ(after.Find(QStringLiteral("/docs/b.pdf"))->Page, 3);
+  EXPECT_EQ(after.Find(QStringLiteral("/docs/old.pdf"))->Page, 2);
+}
+
 TEST_F(PositionStoreTest, OnlyTheThousandMostRecentFilesAreKept) {
   {
     TPositionStore store(StateFile());
