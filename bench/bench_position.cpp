@@ -47,12 +47,34 @@ void BM_HeldPageDown(benchmark::State& State) {
   }
 }
 
+// The user-interface thread's share of one write of a full store: the records into the
+// file's content (the disk's part runs on the writer thread, waited for outside the timing).
+void BM_PositionStoreSave(benchmark::State& State) {
+  QTemporaryDir folder;
+  TPositionStore store(folder.filePath(QStringLiteral("positions.json")));
+  for (int i = 0; i < TPositionStore::MaxFiles; ++i) {
+    TViewPosition p;
+    p.Used = i;
+    store.Remember(QStringLiteral("/documents/file%1.pdf").arg(i), p);
+  }
+  for (auto _ : State) {
+    store.Save();
+    State.PauseTiming();
+    store.Wait();
+    State.ResumeTiming();
+  }
+}
+
 void Register() {
   benchmark::RegisterBenchmark("HeldPageDown", BM_HeldPageDown)
       ->ArgName("remembering")
       ->Arg(0)
       ->Arg(1)
       ->MinTime(3.0)
+      ->Unit(benchmark::kMicrosecond);
+  // A fixed count: the timed part is short and every round waits for a whole write.
+  benchmark::RegisterBenchmark("PositionStoreSave/1000", BM_PositionStoreSave)
+      ->Iterations(100)
       ->Unit(benchmark::kMicrosecond);
 }
 

@@ -143,8 +143,10 @@ void TPositionStore::Save() {
   FTimer.stop();
   FDirty = false;
   MergeForeignChanges();
-  const QByteArray content = Serialize(FRecords);
-  FWriter.Put(QFile::encodeName(FFileName).toStdString(), content.toStdString());
+  // A shared copy: the records are turned into text on the writer's thread, and the next
+  // change here makes a copy of its own.
+  FWriter.Put(QFile::encodeName(FFileName).toStdString(),
+              [records = FRecords] { return Serialize(records).toStdString(); });
 }
 
 void TPositionStore::Wait() {

@@ -34,7 +34,7 @@ TStateWriter::~TStateWriter() {
   FThread.join();
 }
 
-void TStateWriter::Put(const std::string& Path, std::string Content) {
+void TStateWriter::Put(const std::string& Path, std::function<std::string()> Content) {
   {
     std::lock_guard<std::mutex> lock(FLock);
     FQueue[Path] = std::move(Content);
@@ -79,14 +79,14 @@ void TStateWriter::Run() {
     if (FQueue.empty()) return;  // stopping, nothing left
     auto next = FQueue.begin();
     const std::string path = next->first;
-    const std::string content = std::move(next->second);
+    const std::function<std::string()> content = std::move(next->second);
     FQueue.erase(next);
     FWriting = true;
     lock.unlock();
     std::string error;
     TStamp stamp;
     try {
-      WriteNow(path, content);
+      WriteNow(path, content());
       stamp = StampOf(path);
     } catch (const std::exception& E) {
       error = E.what();

@@ -1,10 +1,12 @@
 #pragma once
 // TStateWriter: writes the program's state files away from the user-interface thread, so that
 // a slow disk never stalls a key press. Each file is written whole through TOutputFile; of the
-// contents handed in for one file while a write is under way only the latest is written.
+// contents handed in for one file while a write is under way only the latest is written. The
+// content is made on the writer's thread too, so the caller hands over only how to make it.
 // A failed write (full disk, size limit) leaves the previous file as it was and is only
 // recorded: remembering a position is never worth an error box.
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -18,8 +20,9 @@ class TStateWriter {
   TStateWriter(const TStateWriter&) = delete;
   TStateWriter& operator=(const TStateWriter&) = delete;
 
-  // Queues Content for Path, replacing content queued earlier and not yet taken.
-  void Put(const std::string& Path, std::string Content);
+  // Queues Content, which makes the bytes for Path on the writer's thread, replacing what was
+  // queued earlier and not yet taken. It must use nothing the caller changes meanwhile.
+  void Put(const std::string& Path, std::function<std::string()> Content);
   // Returns once everything queued before the call is on disk (or failed).
   void Wait();
   // The message of the latest failure; empty when none.
@@ -46,7 +49,7 @@ class TStateWriter {
 
   mutable std::mutex FLock;
   std::condition_variable FChanged;
-  std::map<std::string, std::string> FQueue;
+  std::map<std::string, std::function<std::string()>> FQueue;
   bool FWriting = false;
   bool FStop = false;
   std::string FLastError;
