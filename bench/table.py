@@ -17,6 +17,7 @@ GOALS = {
     "ViewSelectionChange": ("renders_per_iter", 0, "renders nothing"),
     "ViewHighlightChange": ("renders_per_iter", 0, "renders nothing"),
     "MemoryPeakView": ("ratio_goal", 1.0, "<= 1.2x raw + picture"),
+    "AccessiblePageTurn": ("ratio", 1.10, "<= 1.10x without an assistive technology"),
 }
 
 SHOWN = ["time_ms", "cpu_ms", "ours_ms", "raw_ms", "ratio", "show_ms", "ratio_shown", "ratio_first", "renders_per_iter",

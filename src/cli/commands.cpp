@@ -27,6 +27,7 @@ const std::vector<TCommand>& Commands() {
        "    the page's proportions. Default: every page at 150 dpi.\n",
        RunRender},
       {"links", "corvane-pdf links FILE [--page N] [--password PW]\n", RunLinks},
+      {"outline", "corvane-pdf outline FILE [--password PW]\n", RunOutline},
       {"fields", "corvane-pdf fields FILE [--page N] [--password PW]\n", RunFields},
       {"attachments",
        "corvane-pdf attachments FILE [--password PW]\n"

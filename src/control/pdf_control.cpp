@@ -2,6 +2,8 @@
 // and page navigation.
 #include "control/pdf_control.h"
 
+#include <exception>
+
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <new>
 
+#include "control/pdf_control_accessible.h"
 #include "control/timer_service.h"
 #include "core/annotation.h"
 #include "core/link.h"
@@ -163,6 +166,7 @@ TShiftState ShiftStateFromQt(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons B
 
 TPdfControl::TPdfControl(QWidget* AOwner) : QAbstractScrollArea(AOwner) {
   EnsureQtTimerService();
+  InstallPdfControlAccessible();
   setFrameShape(QFrame::NoFrame);
   // The view paints every pixel itself; Qt's backing store is its double buffer.
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -243,12 +247,16 @@ void TPdfControl::LoadFromFile(const QString& FileName, const std::string& Passw
 
 void TPdfControl::DocumentLoaded() {
   FPageIndex = 0;
+  const std::exception_ptr unreadable =
+      FDocument->PageCount() > 0 ? ProbePage(0) : std::exception_ptr();
   PageContentChanged(false);
+  if (unreadable) std::rethrow_exception(unreadable);
 }
 
 void TPdfControl::Close() {
   FDocument->Close();
   FPageIndex = 0;
+  FUnreadablePage = -1;
   FFormFieldFocused = false;
   PageContentChanged(true);
 }
@@ -291,6 +299,7 @@ void TPdfControl::PageContentChanged(bool SuppressEvent) {
   UpdateHighlightTextRects();
   UpdateWebLinkInfo();
   UpdateView();
+  emit PageReplaced();
   if (!SuppressEvent) DoPageChange();
 }
 
@@ -306,11 +315,19 @@ void TPdfControl::DoPageChange() {
 }
 
 bool TPdfControl::HasCurrentPage() const {
-  return FDocument->Active() && FPageIndex < FDocument->PageCount();
+  return FDocument->Active() && FPageIndex < FDocument->PageCount() &&
+         FPageIndex != FUnreadablePage;
 }
 
 TPdfPage* TPdfControl::GetCurrentPage() {
-  return HasCurrentPage() ? &FDocument->GetPage(FPageIndex) : nullptr;
+  if (!HasCurrentPage()) return nullptr;
+  try {
+    return &FDocument->GetPage(FPageIndex);
+  } catch (const EPdfException&) {
+    // Said once; from then on the view shows no page, rather than raising from every paint.
+    FUnreadablePage = FPageIndex;
+    throw;
+  }
 }
 
 int TPdfControl::PageCount() const {
@@ -949,6 +966,7 @@ bool TPdfControl::ChangePageIndex(int Value, bool ScrollTransition, bool Inverse
   if (Value >= count) Value = count - 1;
   if (Value < 0) Value = 0;
   if (Value == FPageIndex) return false;
+  const std::exception_ptr unreadable = ProbePage(Value);
 
   ClearSelection();
   // Release the page being left unless objects of its annotations are alive.
@@ -976,7 +994,21 @@ bool TPdfControl::ChangePageIndex(int Value, bool ScrollTransition, bool Inverse
   }
 
   PageContentChanged(false);
+  if (unreadable) std::rethrow_exception(unreadable);
   return true;
+}
+
+std::exception_ptr TPdfControl::ProbePage(int Index) {
+  // A page that cannot be read is turned to all the same and shown as no page; its error is
+  // raised once the turn is complete, instead of from every paint.
+  FUnreadablePage = -1;
+  try {
+    FDocument->GetPage(Index);
+  } catch (const EPdfException&) {
+    FUnreadablePage = Index;
+    return std::current_exception();
+  }
+  return nullptr;
 }
 
 bool TPdfControl::GotoNextPage(bool ScrollTransition) {

@@ -25,6 +25,7 @@
 #include <QString>
 #include <QUrl>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -195,6 +196,8 @@ class TPdfControl : public QAbstractScrollArea {
   // Owned by the page.
   TPdfAnnotation* GetAnnotationLinkAt(int X, int Y);
   bool GotoDestination(const TPdfLinkGotoDestination& LinkGotoDestination);
+  // Acts on a plain left click at (X, Y) (the release handling and the accessible links).
+  void LinkClick(int X, int Y);
   // Replaces how URIs and launched files are opened (tests); an empty function restores
   // QDesktopServices::openUrl.
   static void SetShellOpener(TShellOpenFunc Opener);
@@ -296,6 +299,12 @@ class TPdfControl : public QAbstractScrollArea {
   // scale mode, zoom, rotation, resize). Unlike the events above it is free for any number of
   // listeners and leaves OnPageChange to the control's owner.
   void ViewChanged();
+  // Another page, or none, took the place of the one shown (page switch, load, close).
+  void PageReplaced();
+  // The text selection changed.
+  void SelectionChanged();
+  // A form field of the page took or lost the keyboard focus.
+  void FormFieldFocusChanged();
 
  protected:
   // Paints the client area through Canvas() (the paint event's painter).
@@ -345,6 +354,8 @@ class TPdfControl : public QAbstractScrollArea {
   // --- Binding and layout (pdf_control.cpp).
   bool HasCurrentPage() const;
   TPdfPage* GetCurrentPage();
+  // Loads page Index ahead of showing it; the error when it cannot be read.
+  std::exception_ptr ProbePage(int Index);
   void DocumentLoaded();
   void HookDocumentEvents();
   void PageContentChanged(bool SuppressEvent);
@@ -404,8 +415,6 @@ class TPdfControl : public QAbstractScrollArea {
   void UpdateWebLinkInfo();
   bool HasLinkHandling() const;
   bool IsClickableLinkAt(int X, int Y);
-  // Acts on a plain left click at (X, Y) (the release handling calls it).
-  void LinkClick(int X, int Y);
   bool OpenWithShell(const QString& FileName, bool IsLaunch);
 
   // --- Form layer (pdf_control_forms.cpp).
@@ -423,6 +432,8 @@ class TPdfControl : public QAbstractScrollArea {
   // --- Fields.
   std::unique_ptr<TPdfDocument> FDocument;
   int FPageIndex = 0;
+  // The current page when it could not be read: shown as no page.
+  int FUnreadablePage = -1;
   int FRenderedPageIndex = -1;
   // Exactly FDrawWidth x FDrawHeight device pixels; PDFium renders into its memory.
   QImage FPageBitmap;

@@ -37,6 +37,7 @@ void TPdfControl::HandleFormFieldFocus(TPdfDocument&, const char16_t*, int, bool
   // Input methods (the way Japanese is typed) serve the view while a text field has the focus.
   setAttribute(Qt::WA_InputMethodEnabled, FieldFocused);
   if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+  emit FormFieldFocusChanged();
 }
 
 // Runs inside PDFium's form call (a button's action, the document's open action).

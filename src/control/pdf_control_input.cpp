@@ -667,6 +667,7 @@ void TPdfControl::SetSelection(bool Active, int StartIndex, int StopIndex) {
   FSelStopCharIndex = StopIndex;
   FSelectionActive = Active && StartIndex >= 0 && StopIndex >= 0;
   InvalidateRectDiffs(oldRects, GetSelectionRects());
+  emit SelectionChanged();
 }
 
 TPdfControlRectArray TPdfControl::GetSelectionRects() {

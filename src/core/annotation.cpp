@@ -117,6 +117,18 @@ TPdfAnnotation* TPdfAnnotationList::TryItems(int Index) {
   return FItems[Index].get();
 }
 
+int TPdfAnnotationList::FocusedIndex() {
+  FPDF_FORMHANDLE form = FPage->Document().FormHandle();
+  if (form == nullptr || !FPage->IsLoaded()) return -1;
+  int pageIndex = -1;
+  FPDF_ANNOTATION focused = nullptr;
+  if (!pdfium::FORM_GetFocusedAnnot(form, &pageIndex, &focused) || focused == nullptr) return -1;
+  // PDFium finds the annotation's dictionary among this page's only (-1 on another page).
+  const int index = pdfium::FPDFPage_GetAnnotIndex(FPage->Handle(), focused);
+  pdfium::FPDFPage_CloseAnnot(focused);
+  return index;
+}
+
 TPdfFormFieldList& TPdfAnnotationList::FormFields() {
   if (!FFormFields) FFormFields = std::make_unique<TPdfFormFieldList>(*this);
   return *FFormFields;

@@ -104,6 +104,8 @@ class TPdfAnnotationList {
   // nulls, numbers, dangling references and dictionaries PDFium refuses. Walks over the
   // whole list skip those entries.
   TPdfAnnotation* TryItems(int Index);
+  // The index of the annotation of this page whose form field has the keyboard focus, or -1.
+  int FocusedIndex();
   // Some annotation object has been made since the page opened or the last close.
   bool AnnotationsLoaded() const { return !FItems.empty(); }
   TPdfFormFieldList& FormFields();

@@ -84,14 +84,22 @@ bool TPdfAnnotation::GetLinkGotoDestination(
   }
 
   FPDF_DEST dest = FLinkDest ? FLinkDest : pdfium::FPDFAction_GetDest(doc->Handle(), action);
-  if (!dest) return false;
-  const int page = pdfium::FPDFDest_GetDestPageIndex(doc->Handle(), dest);
-  if (page == -1) return false;
+  std::unique_ptr<TPdfLinkGotoDestination> resolved = ResolveGotoDestination(doc->Handle(), dest);
+  if (!resolved) return false;
+  LinkGotoDestination = std::move(resolved);
+  return true;
+}
+
+std::unique_ptr<TPdfLinkGotoDestination> ResolveGotoDestination(FPDF_DOCUMENT Document,
+                                                                FPDF_DEST Dest) {
+  if (!Dest) return nullptr;
+  const int page = pdfium::FPDFDest_GetDestPageIndex(Document, Dest);
+  if (page == -1) return nullptr;
 
   // PDFium gives a location only for XYZ views; the other views still name a page.
   FPDF_BOOL hasX = 0, hasY = 0, hasZoom = 0;
   FS_FLOAT x = 0, y = 0, zoom = 0;
-  if (!pdfium::FPDFDest_GetLocationInPage(dest, &hasX, &hasY, &hasZoom, &x, &y, &zoom)) {
+  if (!pdfium::FPDFDest_GetLocationInPage(Dest, &hasX, &hasY, &hasZoom, &x, &y, &zoom)) {
     hasX = hasY = hasZoom = 0;
     x = y = zoom = 0;
   }
@@ -99,13 +107,12 @@ bool TPdfAnnotation::GetLinkGotoDestination(
   constexpr unsigned long kMaxParams = 4;
   TPdfFloatArray params(kMaxParams);
   unsigned long count = kMaxParams;
-  const unsigned long kind = pdfium::FPDFDest_GetView(dest, &count, params.data());
+  const unsigned long kind = pdfium::FPDFDest_GetView(Dest, &count, params.data());
   params.resize(std::min(count, kMaxParams));
 
-  LinkGotoDestination = std::make_unique<TPdfLinkGotoDestination>(
+  return std::make_unique<TPdfLinkGotoDestination>(
       page, hasX != 0, hasY != 0, hasZoom != 0, x, y, zoom,
       kind <= lgdvFitBV ? static_cast<TPdfLinkGotoDestinationViewKind>(kind) : lgdvUnknown, params);
-  return true;
 }
 
 // ---------------------------------------------------------------------------

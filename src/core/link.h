@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "pdfium/pdfium.h"
 
 namespace corvane {
 
@@ -68,6 +69,10 @@ class TPdfLinkGotoDestination {
   TPdfLinkGotoDestinationViewKind FViewKind;
   TPdfFloatArray FViewParams;
 };
+
+// The page and position Dest names in Document, or nullptr when it names no page of it.
+std::unique_ptr<TPdfLinkGotoDestination> ResolveGotoDestination(FPDF_DOCUMENT Document,
+                                                                FPDF_DEST Dest);
 
 // A clicked link: a link annotation (not owned) or a web link's URL. Valid only while the
 // annotation's page stays open.

@@ -57,6 +57,13 @@
   PDFIUM_REQUIRED(int, FPDFDest_GetDestPageIndex, (FPDF_DOCUMENT document, FPDF_DEST dest)) \
   PDFIUM_REQUIRED(unsigned long, FPDFDest_GetView, (FPDF_DEST dest, unsigned long* num_params, FS_FLOAT* params)) \
   PDFIUM_REQUIRED(FPDF_BOOL, FPDFDest_GetLocationInPage, (FPDF_DEST dest, FPDF_BOOL* has_x, FPDF_BOOL* has_y, FPDF_BOOL* has_zoom, FS_FLOAT* x, FS_FLOAT* y, FS_FLOAT* zoom)) \
+  /* outline */ \
+  PDFIUM_REQUIRED(FPDF_BOOKMARK, FPDFBookmark_GetFirstChild, (FPDF_DOCUMENT document, FPDF_BOOKMARK bookmark)) \
+  PDFIUM_REQUIRED(FPDF_BOOKMARK, FPDFBookmark_GetNextSibling, (FPDF_DOCUMENT document, FPDF_BOOKMARK bookmark)) \
+  PDFIUM_REQUIRED(unsigned long, FPDFBookmark_GetTitle, (FPDF_BOOKMARK bookmark, void* buffer, unsigned long buflen)) \
+  PDFIUM_REQUIRED(int, FPDFBookmark_GetCount, (FPDF_BOOKMARK bookmark)) \
+  PDFIUM_REQUIRED(FPDF_DEST, FPDFBookmark_GetDest, (FPDF_DOCUMENT document, FPDF_BOOKMARK bookmark)) \
+  PDFIUM_REQUIRED(FPDF_ACTION, FPDFBookmark_GetAction, (FPDF_BOOKMARK bookmark)) \
   /* text and search */ \
   PDFIUM_REQUIRED(FPDF_TEXTPAGE, FPDFText_LoadPage, (FPDF_PAGE page)) \
   PDFIUM_REQUIRED(void, FPDFText_ClosePage, (FPDF_TEXTPAGE text_page)) \
@@ -124,6 +131,7 @@
   PDFIUM_REQUIRED(FPDF_ANNOTATION, FPDFPage_GetAnnot, (FPDF_PAGE page, int index)) \
   PDFIUM_REQUIRED(FPDF_ANNOTATION, FPDFPage_CreateAnnot, (FPDF_PAGE page, FPDF_ANNOTATION_SUBTYPE subtype)) \
   PDFIUM_REQUIRED(void, FPDFPage_CloseAnnot, (FPDF_ANNOTATION annot)) \
+  PDFIUM_REQUIRED(int, FPDFPage_GetAnnotIndex, (FPDF_PAGE page, FPDF_ANNOTATION annot)) \
   PDFIUM_REQUIRED(FPDF_ANNOTATION_SUBTYPE, FPDFAnnot_GetSubtype, (FPDF_ANNOTATION annot)) \
   PDFIUM_REQUIRED(FPDF_BOOL, FPDFAnnot_GetRect, (FPDF_ANNOTATION annot, FS_RECTF* rect)) \
   PDFIUM_REQUIRED(FPDF_BOOL, FPDFAnnot_SetRect, (FPDF_ANNOTATION annot, const FS_RECTF* rect)) \

@@ -45,9 +45,9 @@ void Raise(TMainForm& Frame) {
 
 }  // namespace
 
-// The interface on the bus. Its names and signatures are the freedesktop ones; the platform
-// data (start-up notification ids) is not used. There are no actions to activate, so
-// ActivateAction is left out and a call of it gets the bus's unknown-method error.
+// The interface on the bus. Its names and signatures are the freedesktop ones; of the platform
+// data only the page to open at is used (start-up notification ids are not). There are no actions
+// to activate, so ActivateAction is left out and a call of it gets the bus's unknown-method error.
 class TApplicationAdaptor : public QDBusAbstractAdaptor {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
@@ -59,16 +59,23 @@ class TApplicationAdaptor : public QDBusAbstractAdaptor {
  public Q_SLOTS:
   void Activate(const QVariantMap& /*platform_data*/) { FService->Open({}); }
 
-  void Open(const QStringList& uris, const QVariantMap& /*platform_data*/) {
+  void Open(const QStringList& uris, const QVariantMap& platform_data) {
     QStringList paths;
     for (const QString& uri : uris)
       if (IsFileUri(uri)) paths << CommandLinePath(uri, QDir::rootPath());
-    FService->Open(paths);
+    std::optional<int> page;
+    bool ok = false;
+    const int number =
+        platform_data.value(QString::fromLatin1(TApplicationService::PageKey)).toInt(&ok);
+    if (ok && number >= 1) page = number - 1;
+    FService->Open(paths, page);
   }
 
  private:
   TApplicationService* FService;
 };
+
+const char* const TApplicationService::PageKey = "corvane-page";
 
 TApplicationService::TApplicationService(const QDBusConnection& Bus) : FBus(Bus) {
   // Qt's adaptors belong to the object they serve, which deletes them.
@@ -101,7 +108,8 @@ QDBusConnection TApplicationService::SessionBus() {
   return QDBusConnection::sessionBus();
 }
 
-TApplicationService::TStart TApplicationService::Start(const QStringList& Files, bool NewWindow) {
+TApplicationService::TStart TApplicationService::Start(const QStringList& Files, bool NewWindow,
+                                                       std::optional<int> InitialPage) {
   if (!FBus.isConnected()) return ssAlone;
   // The object first: a request may come as soon as the name is ours.
   const QString path = ApplicationObjectPath();
@@ -111,11 +119,11 @@ TApplicationService::TStart TApplicationService::Start(const QStringList& Files,
     return ssServing;
   }
   FBus.unregisterObject(path);
-  if (!NewWindow && HandOver(Files)) return ssHandedOver;
+  if (!NewWindow && HandOver(Files, InitialPage)) return ssHandedOver;
   return ssAlone;
 }
 
-bool TApplicationService::HandOver(const QStringList& Files) {
+bool TApplicationService::HandOver(const QStringList& Files, std::optional<int> InitialPage) {
   const QString name = ApplicationId();
   const QString path = ApplicationObjectPath();
   const QString interface = QString::fromLatin1(ApplicationInterface);
@@ -128,7 +136,9 @@ bool TApplicationService::HandOver(const QStringList& Files) {
     for (const QString& file : Files)
       uris << QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
     call = QDBusMessage::createMethodCall(name, path, interface, QStringLiteral("Open"));
-    call << uris << QVariantMap();
+    QVariantMap platformData;
+    if (InitialPage) platformData.insert(QString::fromLatin1(PageKey), *InitialPage + 1);
+    call << uris << platformData;
   }
   // Events keep running meanwhile, so that a frame served from this very thread (the tests)
   // can answer.
@@ -138,24 +148,24 @@ bool TApplicationService::HandOver(const QStringList& Files) {
 
 void TApplicationService::SetFrame(TMainForm* Frame) {
   FFrame = Frame;
-  const QList<QStringList> pending = std::exchange(FPending, {});
-  for (const QStringList& paths : pending) Open(paths);
+  const QList<TRequest> pending = std::exchange(FPending, {});
+  for (const TRequest& request : pending) Open(request.Paths, request.InitialPage);
 }
 
-void TApplicationService::Open(const QStringList& Paths) {
+void TApplicationService::Open(const QStringList& Paths, std::optional<int> InitialPage) {
   if (FFrame.isNull()) {
-    FPending << Paths;
+    FPending << TRequest{Paths, InitialPage};
     return;
   }
-  Serve(Paths);
+  Serve(TRequest{Paths, InitialPage});
 }
 
 // After the reply has gone: the caller ends at once, and an error box waits for the user here.
-void TApplicationService::Serve(const QStringList& Paths) {
-  QTimer::singleShot(0, FFrame.data(), [Frame = FFrame, Paths] {
+void TApplicationService::Serve(const TRequest& Request) {
+  QTimer::singleShot(0, FFrame.data(), [Frame = FFrame, Request] {
     if (Frame.isNull()) return;
     Raise(*Frame);
-    OpenFromCommandLine(*Frame, Paths);
+    OpenFromCommandLine(*Frame, Request.Paths, Request.InitialPage);
   });
 }
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <optional>
 
 class TMainForm;
 
@@ -38,21 +39,28 @@ class TApplicationService : public QObject {
   static void PreventBusLaunch();
 
   // Takes the name when it is free. When another frame owns it, hands Files over (or only
-  // raises that frame when there are none), unless NewWindow.
-  TStart Start(const QStringList& Files, bool NewWindow);
+  // raises that frame when there are none), unless NewWindow. InitialPage (0-based) travels
+  // in Open's platform data as PageKey, the page number from 1.
+  TStart Start(const QStringList& Files, bool NewWindow,
+               std::optional<int> InitialPage = std::nullopt);
+  static const char* const PageKey;
 
   // The frame that serves requests; those that came earlier are served now.
   void SetFrame(TMainForm* Frame);
 
-  // Served requests: open these local paths (none: only raise the frame).
-  void Open(const QStringList& Paths);
+  // Served requests: open these local paths (none: only raise the frame), at InitialPage.
+  void Open(const QStringList& Paths, std::optional<int> InitialPage = std::nullopt);
 
  private:
-  bool HandOver(const QStringList& Files);
-  void Serve(const QStringList& Paths);
+  struct TRequest {
+    QStringList Paths;
+    std::optional<int> InitialPage;
+  };
+  bool HandOver(const QStringList& Files, std::optional<int> InitialPage);
+  void Serve(const TRequest& Request);
 
   QDBusConnection FBus;
   bool FServing = false;
   QPointer<TMainForm> FFrame;
-  QList<QStringList> FPending;
+  QList<TRequest> FPending;
 };

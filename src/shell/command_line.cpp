@@ -34,7 +34,7 @@ const TToolkitOption ToolkitOptions[] = {
 };
 
 const char* const HelpText =
-    "Usage: corvane [--new-window] [FILE...]\n"
+    "Usage: corvane [--new-window] [--page N] [FILE...]\n"
     "A multiple-document PDF viewer.\n"
     "\n"
     "Opens each FILE (a path or a file: URI) in a document window; files whose names do not\n"
@@ -43,6 +43,7 @@ const char* const HelpText =
     "\n"
     "Options:\n"
     "  --new-window   start a frame of its own, even when one is running\n"
+    "  --page N       open the files at page N (past the end: at the last page)\n"
     "  -h, --help     show this help and end\n"
     "  -v, --version  show the version and end\n";
 
@@ -59,7 +60,8 @@ TCommandLine::TCommandLine(const QStringList& Arguments, const QString& WorkingF
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
   const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
   const QCommandLineOption newWindow(QStringLiteral("new-window"));
-  parser.addOptions({help, version, newWindow});
+  const QCommandLineOption page(QStringLiteral("page"), QString(), QStringLiteral("N"));
+  parser.addOptions({help, version, newWindow, page});
   for (const TToolkitOption& option : ToolkitOptions) {
     QCommandLineOption toolkit(QString::fromLatin1(option.Name));
     if (option.TakesValue) toolkit.setValueName(QStringLiteral("value"));
@@ -84,6 +86,19 @@ TCommandLine::TCommandLine(const QStringList& Arguments, const QString& WorkingF
     return;
   }
   FNewWindow = parser.isSet(newWindow);
+  if (parser.isSet(page)) {
+    bool ok = false;
+    const int number = parser.value(page).trimmed().toInt(&ok);
+    if (!ok || number < 1) {
+      FAction = caError;
+      FText = QStringLiteral(
+                  "corvane: --page needs a page number from 1, not \"%1\"\nRun corvane --help for "
+                  "the options.\n")
+                  .arg(parser.value(page));
+      return;
+    }
+    FInitialPage = number - 1;
+  }
   for (const QString& argument : parser.positionalArguments())
     FFiles << CommandLinePath(argument, WorkingFolder);
 }
@@ -115,10 +130,11 @@ QString CommandLinePath(const QString& Argument, const QString& WorkingFolder) {
   return path;
 }
 
-void OpenFromCommandLine(TMainForm& Form, const QStringList& Paths) {
+void OpenFromCommandLine(TMainForm& Form, const QStringList& Paths,
+                         std::optional<int> InitialPage) {
   if (Paths.isEmpty()) return;
   RunCommand([&] {
-    for (const QString& path : Paths) Form.OpenChildWindow(path);
+    for (const QString& path : Paths) Form.OpenChildWindow(path, InitialPage);
     Form.TileChildren();
   });
   // Lay the new windows out now (their show and layout requests wait as posted events):

@@ -1,8 +1,9 @@
 #pragma once
-// TCommandLine: what corvane was started with, "corvane [--new-window] [FILE...]". Read before
-// the application object exists, so that --help and --version need no display.
+// TCommandLine: what corvane was started with, "corvane [--new-window] [--page N] [FILE...]". Read
+// before the application object exists, so that --help and --version need no display.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class TMainForm;
 
@@ -33,12 +34,15 @@ class TCommandLine {
   // The files, as absolute local paths in the order given.
   QStringList Files() const { return FFiles; }
   bool NewWindow() const { return FNewWindow; }
+  // --page N as a 0-based page index; none without the option.
+  std::optional<int> InitialPage() const { return FInitialPage; }
 
  private:
   TAction FAction = caRun;
   QString FText;
   QStringList FFiles;
   bool FNewWindow = false;
+  std::optional<int> FInitialPage;
 };
 
 // A file argument as a local path: a file: URI percent-decoded, a relative path taken against
@@ -47,4 +51,6 @@ QString CommandLinePath(const QString& Argument, const QString& WorkingFolder);
 
 // Opens Paths in Form as a multi-select Open does: each through OpenChildWindow in order, then
 // the tiling. An error shows the error box and leaves the rest of the list unopened.
-void OpenFromCommandLine(TMainForm& Form, const QStringList& Paths);
+// InitialPage: the 0-based page every file opens at.
+void OpenFromCommandLine(TMainForm& Form, const QStringList& Paths,
+                         std::optional<int> InitialPage = std::nullopt);

@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
     {
       // Goes after the frame: requests reach the frame only while it exists.
       TApplicationService service(TApplicationService::SessionBus());
-      if (service.Start(commandLine.Files(), commandLine.NewWindow()) ==
+      if (service.Start(commandLine.Files(), commandLine.NewWindow(), commandLine.InitialPage()) ==
           TApplicationService::ssHandedOver)
         return 0;
       // Outlives the frame, so that the windows' last positions are written as it ends.
@@ -53,7 +53,9 @@ int main(int argc, char* argv[]) {
       MainForm.SetAboutBox(&AboutBox1);
       service.SetFrame(&MainForm);
       MainForm.show();
-      QTimer::singleShot(0, &MainForm, [&] { OpenFromCommandLine(MainForm, commandLine.Files()); });
+      QTimer::singleShot(0, &MainForm, [&] {
+        OpenFromCommandLine(MainForm, commandLine.Files(), commandLine.InitialPage());
+      });
       result = application.exec();
       // Leaving this scope destroys the document windows, each stopping its watcher and
       // closing its document.

@@ -318,11 +318,12 @@ TMDIChild* TMainForm::ActiveMDIChild() const {
   return dynamic_cast<TMDIChild*>(MdiArea->currentSubWindow());
 }
 
-void TMainForm::OpenChildWindow(const QString& Path) {
+void TMainForm::OpenChildWindow(const QString& Path, std::optional<int> InitialPage) {
   if (!SameText(ExtractFileExt(Path), QStringLiteral(".pdf"))) return;
   // Owned by the MDI area, which shows it maximised and gives it a tab.
   auto* child = new TMDIChild(MdiArea);
   child->sourcefile = Path;
+  child->initialpage = InitialPage;
   child->init();
 }
 

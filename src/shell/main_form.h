@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "shell/drop_file_target.h"
@@ -38,7 +39,8 @@ class TMainForm : public QMainWindow {
   ~TMainForm() override;
 
   // The single road from a path to a document window; paths not ending in ".pdf" are skipped.
-  void OpenChildWindow(const QString& Path);
+  // InitialPage: the 0-based page to show first (past the end: the last page).
+  void OpenChildWindow(const QString& Path, std::optional<int> InitialPage = std::nullopt);
   // Tiles the document windows in the current tile mode when more than one exists.
   void TileChildren();
 

@@ -16,6 +16,7 @@
 #include "core/stream.h"
 #include "shell/position_keeper.h"
 #include "shell/recent_files.h"
+#include "shell/side_pane.h"
 #include "shell/view_commands.h"
 
 using corvane::TMemoryStream;
@@ -81,6 +82,7 @@ void TMDIChild::init() {
   auto* control = new TPdfControl(this);
   setWidget(control);
   new TViewCommands(*this, *control);
+  new TSidePane(*this, *control);
 
   setWindowTitle(sourcefile);
   thread = TMyThread::Create(this, sourcefile);
@@ -89,7 +91,9 @@ void TMDIChild::init() {
   LoadFileIntoStream(stream, sourcefile);
   stream.SetPosition(0);
   control->LoadFromStream(stream, std::string());
-  TPositionKeeper::Attach(*this, *control, sourcefile);
+  if (initialpage) control->SetPageIndex(*initialpage);
+  // A page asked for wins over the remembered one.
+  TPositionKeeper::Attach(*this, *control, sourcefile, initialpage);
   TRecentFiles::Opened(sourcefile);
 }
 

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "platform/errors.h"
 #include "shell/file_watcher.h"
@@ -36,6 +37,9 @@ class TMDIChild : public QMdiSubWindow {
 
   // The full path of the file, set by the creator before init.
   QString sourcefile;
+  // The 0-based page init shows once the file is loaded (one past the end shows the last);
+  // none: the view's own first page.
+  std::optional<int> initialpage;
   // The file watcher; it frees itself when it ends.
   std::weak_ptr<TMyThread> thread;
 

@@ -60,8 +60,8 @@ TPositionKeeper* TPositionKeeper::Of(const QObject* Window) {
   return dynamic_cast<TPositionKeeper*>(Window->property(KeeperProperty).value<QObject*>());
 }
 
-void TPositionKeeper::SetSidePane(std::function<TSidePaneState()> Get,
-                                  std::function<void(const TSidePaneState&)> Set) {
+void TPositionKeeper::SetSidePane(std::function<TRememberedSidePane()> Get,
+                                  std::function<void(const TRememberedSidePane&)> Set) {
   FGetSidePane = std::move(Get);
   if (Set && FPosition.SidePane) Set(*FPosition.SidePane);
   Capture();

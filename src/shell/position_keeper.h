@@ -33,8 +33,8 @@ class TPositionKeeper : public QObject {
 
   // The side pane's part: how to read and set the pane. The remembered state is set at once;
   // call SidePaneChanged after every change the reader makes.
-  void SetSidePane(std::function<TSidePaneState()> Get,
-                   std::function<void(const TSidePaneState&)> Set);
+  void SetSidePane(std::function<TRememberedSidePane()> Get,
+                   std::function<void(const TRememberedSidePane&)> Set);
   void SidePaneChanged() { Capture(); }
 
   // What would be remembered now.
@@ -54,7 +54,7 @@ class TPositionKeeper : public QObject {
   corvane::TPdfControl& FControl;
   QString FPath;
   TViewPosition FPosition;
-  std::function<TSidePaneState()> FGetSidePane;
+  std::function<TRememberedSidePane()> FGetSidePane;
   // The remembered scroll waits for the view's final size: it is set again at every layout
   // until the reader scrolls or leaves the page.
   bool FScrollPending = false;

@@ -74,9 +74,9 @@ TViewPosition FromJson(const QJsonObject& O) {
   const QJsonValue pane = O.value(QStringLiteral("pane"));
   if (pane.isObject()) {
     const QJsonObject o = pane.toObject();
-    p.SidePane = TSidePaneState{o.value(QStringLiteral("open")).toBool(),
-                                o.value(QStringLiteral("tab")).toString(),
-                                std::max(0, o.value(QStringLiteral("width")).toInt())};
+    p.SidePane = TRememberedSidePane{o.value(QStringLiteral("open")).toBool(),
+                                     o.value(QStringLiteral("tab")).toString(),
+                                     std::max(0, o.value(QStringLiteral("width")).toInt())};
   }
   return p;
 }

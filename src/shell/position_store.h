@@ -21,11 +21,11 @@
 #include "shell/state_writer.h"
 
 // The side pane of a document window: shown or not, its tab, its width in pixels.
-struct TSidePaneState {
+struct TRememberedSidePane {
   bool Open = false;
   QString Tab;
   int Width = 0;
-  bool operator==(const TSidePaneState&) const = default;
+  bool operator==(const TRememberedSidePane&) const = default;
 };
 
 struct TViewPosition {
@@ -39,7 +39,7 @@ struct TViewPosition {
   double ScrollY = 0;
   bool Night = false;
   // None until a side pane has been remembered for the file.
-  std::optional<TSidePaneState> SidePane;
+  std::optional<TRememberedSidePane> SidePane;
   // When the file was last opened and last changed, in ms since the epoch.
   qint64 Opened = 0;
   qint64 Used = 0;

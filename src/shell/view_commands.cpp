@@ -77,6 +77,7 @@ TViewCommands::TViewCommands(QMdiSubWindow& Window, TPdfControl& Control)
       Add("ViewNightReading", "夜間モード", "夜間モード|ページを暗い背景に明るい文字で表示",
           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)});
   NightReading->setCheckable(true);
+  AddMenuAction(NightReading);
 
   On(Find, [this] { FFindBar->Open(); });
   On(FindNextAction, [this] { FFindBar->FindNext(); });
@@ -161,6 +162,7 @@ QMenu* TViewCommands::BuildContextMenu(QWidget* Parent) {
   auto* menu = new QMenu(Parent);
   menu->setObjectName(QStringLiteral("ViewContextMenu"));
   Copy->setEnabled(FControl.SelLength() > 0);
+  NightReading->setChecked(FControl.NightReading());
   menu->addAction(Copy);
   menu->addAction(SelectAll);
   menu->addSeparator();
@@ -175,9 +177,8 @@ QMenu* TViewCommands::BuildContextMenu(QWidget* Parent) {
   menu->addSeparator();
   menu->addAction(RotateRight);
   menu->addAction(RotateLeft);
-  menu->addSeparator();
-  NightReading->setChecked(FControl.NightReading());
-  menu->addAction(NightReading);
+  if (!FMenuActions.isEmpty()) menu->addSeparator();
+  menu->addActions(FMenuActions);
   return menu;
 }
 

@@ -36,6 +36,8 @@ class TViewCommands : public QObject {
 
   // The context menu for a click at Pos (view coordinates), built afresh each time.
   QMenu* BuildContextMenu(QWidget* Parent);
+  // Action goes into the last group of the context menu (the window's other capabilities).
+  void AddMenuAction(QAction* Action) { FMenuActions << Action; }
 
   QAction* Find;
   QAction* FindNextAction;
@@ -65,4 +67,5 @@ class TViewCommands : public QObject {
   QMdiSubWindow& FWindow;
   corvane::TPdfControl& FControl;
   TFindBar* FFindBar;
+  QList<QAction*> FMenuActions;
 };

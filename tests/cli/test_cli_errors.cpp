@@ -101,6 +101,7 @@ const std::vector<std::vector<std::string>>& ReadingCommands() {
       // Workers load the document another way; the messages stay the same.
       {"render", "--discard", "--jobs", "2"},
       {"links"},
+      {"outline"},
       {"fields"},
       {"attachments"},
   };

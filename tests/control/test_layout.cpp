@@ -363,5 +363,40 @@ TEST_F(LayoutTest, ADocumentWithoutPagesShowsNothing) {
   EXPECT_EQ(Rgb(img, 400, 300), 0x808080u);
 }
 
+// A page that cannot be read is said once, when it is turned to or loaded first; it shows as no
+// page, so that no paint raises again, and the next page can still be turned to.
+TEST_F(LayoutTest, APageThatCannotBeReadIsSaidOnce) {
+  const auto message = [](auto&& Body) -> std::string {
+    try {
+      Body();
+    } catch (const EPdfException& e) {
+      return e.what();
+    }
+    return "(nothing raised)";
+  };
+  Show(400, 600);
+  Load("bad_page.pdf");  // page 2 is a reference to nothing
+  ASSERT_EQ(Control->PageCount(), 3);
+  EXPECT_EQ(message([&] { Control->SetPageIndex(1); }), "Page does not exist or data error");
+  EXPECT_EQ(Control->PageIndex(), 1);
+  EXPECT_EQ(Control->CurrentPage(), nullptr);
+  EXPECT_NO_THROW(Grab());
+  Control->SetPageIndex(2);
+  EXPECT_EQ(Control->PageIndex(), 2);
+  EXPECT_NE(Control->CurrentPage(), nullptr);
+
+  const std::string firstUnreadable = MakePdf({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [99 0 R 3 0 R] /Count 2 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] >>",
+  });
+  EXPECT_EQ(message([&] { LoadBytes(firstUnreadable); }), "Page does not exist or data error");
+  ASSERT_EQ(Control->PageCount(), 2);
+  EXPECT_EQ(Control->CurrentPage(), nullptr);
+  EXPECT_NO_THROW(Grab());
+  Control->SetPageIndex(1);
+  EXPECT_NE(Control->CurrentPage(), nullptr);
+}
+
 }  // namespace
 }  // namespace corvane::test

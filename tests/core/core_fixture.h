@@ -62,6 +62,16 @@ class TTempDir {
   std::filesystem::path FPath;
 };
 
+// A document written by the fixture generator: "--many-pages PAGES OUT.pdf" followed by
+// Options (such as "--outline 100").
+inline std::string MakeGeneratedPdf(const TTempDir& Dir, int Pages, const std::string& Options) {
+  const std::string out = Dir.File("generated.pdf");
+  const std::string cmd = "python3 '" + FixturePath("make_fixtures.py") + "' --many-pages " +
+                          std::to_string(Pages) + " '" + out + "' " + Options + " > /dev/null";
+  if (std::system(cmd.c_str()) != 0) throw std::runtime_error("make_fixtures.py failed");
+  return out;
+}
+
 // A one-page A4 document with one line of text; CatalogExtra goes into the catalog.
 inline std::string MakeOnePagePdf(const std::string& CatalogExtra = {},
                                   const std::string& PageExtra = {}) {

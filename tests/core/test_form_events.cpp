@@ -227,5 +227,20 @@ TEST_F(FormEventTest, HandlerErrorsComeOutAfterPdfiumReturns) {
   EXPECT_FALSE(FPage->Annotations().Items(3).FormField().Checked());
 }
 
+// The focused field's annotation is found on its own page only, at its place in /Annots
+// (entries PDFium cannot open count too).
+TEST_F(CoreTest, FocusedIndexNamesTheFocusedFieldOnItsOwnPage) {
+  TPdfDocument& doc = Load("bad_annots_null.pdf");
+  TPdfPage& first = doc.GetPage(0);
+  TPdfPage& second = doc.GetPage(1);
+  EXPECT_EQ(first.Annotations().FocusedIndex(), -1);
+  // The text field "after" [72 600 272 624], the third entry after a null and a link.
+  ClickAt(first, {150, 612});
+  EXPECT_EQ(first.Annotations().FocusedIndex(), 2);
+  EXPECT_EQ(second.Annotations().FocusedIndex(), -1);
+  first.FormEventKillFocus();
+  EXPECT_EQ(first.Annotations().FocusedIndex(), -1);
+}
+
 }  // namespace
 }  // namespace corvane::test

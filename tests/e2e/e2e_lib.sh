@@ -271,11 +271,12 @@ unexpected_writes() {
 # ---------------------------------------------------------------------------
 # The page view: finding the page on the screen, pointing at page positions, the clipboard.
 
-# The page view's viewport in the (maximised) active document window: "x y w h".
+# The page view in the (maximised) active document window: "x y w h". It is a document
+# (its page's text) to assistive technology.
 page_view_extents() {
   local tree
   tree=$(ui) || return 1
-  grep -P -m1 '^            filler\t' <<<"$tree" | cut -f3
+  grep -P -m1 '^            document frame\t' <<<"$tree" | cut -f3
 }
 
 # Makes the frame large, so that the page and its text are large on the screen.

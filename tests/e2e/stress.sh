@@ -92,10 +92,23 @@ for round in $(seq 1 "$rounds"); do
       fi
       ! ui_has '^  (alert|dialog)\t' || fail "$name: a message appeared: $(alert_text)"
       activate_frame
+      damaged=
+      [ ! -s "$file" ] || damaged=$("$bin/corvane-pdf" text "$file" 2>&1 >/dev/null || true)
       for _ in 1 2 3; do
         xdotool key Next
+        if [ -n "$damaged" ] && wait_for 5 ui_has '^  alert\t'; then
+          # A page that cannot be read gives its error box when turned to; the window stays.
+          said=$(alert_text)
+          [ -n "$said" ] && grep -qF -- "$said" <<<"$damaged" ||
+            fail "$name: the error box says \"$said\", corvane-pdf: $damaged"
+          xdotool key Return
+          wait_no_ui '^  alert\t' 10 "$name: Enter did not close the error box"
+          printed+=", a damaged page gave \"$said\""
+          damaged=
+        fi
         sleep 0.1
       done
+      [ -z "$damaged" ] || fail "$name: no error box for its damaged page ($damaged)"
       set_clipboard "(marker)"
       xdotool key ctrl+a
       sleep 0.1

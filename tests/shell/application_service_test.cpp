@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <memory>
 
+#include "control/pdf_control.h"
 #include "shell/application_service.h"
 #include "shell/mdi_child.h"
 #include "shell_support.h"
@@ -124,6 +125,28 @@ TEST_F(ApplicationServiceTest, ASecondStartHandsItsFilesToTheRunningFrame) {
   EXPECT_EQ(third.Start({}, false), TApplicationService::ssHandedOver);
   Pump(50);
   EXPECT_EQ(form->MDIChildCount(), 2);
+}
+
+TEST_F(ApplicationServiceTest, ThePageTravelsWithTheFiles) {
+  const auto serving = Serving();
+  const QString a = folder.CopyFixture("multipage.pdf", QStringLiteral("a.pdf"));
+  TApplicationService second(bus->Connect());
+  EXPECT_EQ(second.Start({a}, false, 2), TApplicationService::ssHandedOver);
+  ASSERT_TRUE(WaitForWindows(1));
+  EXPECT_EQ(form->MDIChildren()[0]->Control()->PageIndex(), 2);
+
+  // Another program's call: a number past the end opens the last page; a page that is no
+  // number is not used.
+  const QString uri = QUrl::fromLocalFile(a).toString(QUrl::FullyEncoded);
+  for (const auto& [page, expected] : {std::pair<QVariant, int>{99, 3}, {QStringLiteral("x"), 0}}) {
+    const int before = form->MDIChildCount();
+    const QVariantMap data{{QString::fromLatin1(TApplicationService::PageKey), page}};
+    EXPECT_EQ(Call(bus->Connect(), "Open", {QStringList{uri}, data}).type(),
+              QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(WaitForWindows(before + 1));
+    EXPECT_EQ(form->MDIChildren().back()->Control()->PageIndex(), expected)
+        << page.toString().toStdString();
+  }
 }
 
 TEST_F(ApplicationServiceTest, ANewWindowStartsAloneAndTheRunningFrameKeepsTheName) {

@@ -1,6 +1,8 @@
 // corvane's command line: options, file arguments as paths, and opening them in the frame.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "control/pdf_control.h"
 #include "shell/command_line.h"
 #include "shell/main_form.h"
@@ -69,6 +71,38 @@ INSTANTIATE_TEST_SUITE_P(
         TParseCase{{"--new-window=yes"}, TC::caError, {}, false},
         TParseCase{{"-platform"}, TC::caError, {}, false}));
 
+struct TPageCase {
+  std::vector<const char*> Arguments;
+  TCommandLine::TAction Action;
+  std::optional<int> Page;  // 0-based
+};
+
+TEST(CommandLinePage, IsAPageNumberFromOne) {
+  const TPageCase cases[] = {
+      {{"a.pdf"}, TCommandLine::caRun, std::nullopt},
+      {{"--page", "50", "a.pdf"}, TCommandLine::caRun, 49},
+      {{"a.pdf", "--page=1"}, TCommandLine::caRun, 0},
+      {{"--page", " 7 ", "a.pdf"}, TCommandLine::caRun, 6},
+      {{"--page", "0", "a.pdf"}, TCommandLine::caError, std::nullopt},
+      {{"--page", "-3", "a.pdf"}, TCommandLine::caError, std::nullopt},
+      {{"--page", "x", "a.pdf"}, TCommandLine::caError, std::nullopt},
+      {{"--page", "99999999999", "a.pdf"}, TCommandLine::caError, std::nullopt},
+      {{"a.pdf", "--page"}, TCommandLine::caError, std::nullopt},
+  };
+  for (const TPageCase& c : cases) {
+    QStringList arguments{QStringLiteral("corvane")};
+    for (const char* a : c.Arguments) arguments << QString::fromUtf8(a);
+    SCOPED_TRACE(arguments.join(u' ').toStdString());
+    const TCommandLine line(arguments, Folder);
+    EXPECT_EQ(line.Action(), c.Action);
+    EXPECT_EQ(line.InitialPage(), c.Page);
+    if (c.Action == TCommandLine::caError) {
+      EXPECT_TRUE(line.Text().startsWith(QStringLiteral("corvane: "))) << line.Text().toStdString();
+      EXPECT_TRUE(line.Text().contains(QStringLiteral("page"))) << line.Text().toStdString();
+    }
+  }
+}
+
 struct TPathCase {
   const char* Argument;
   const char* Path;
@@ -134,6 +168,15 @@ TEST_F(OpenFromCommandLineTest, OneFileStaysMaximised) {
   OpenFromCommandLine(*form, {a});
   ASSERT_EQ(Captions(), QStringList{a});
   EXPECT_TRUE(form->MDIChildren().front()->isMaximized());
+}
+
+TEST_F(OpenFromCommandLineTest, EveryFileOpensAtTheGivenPageOrItsLast) {
+  const QString a = folder.CopyFixture("multipage.pdf", QStringLiteral("a.pdf"));
+  const QString b = folder.CopyFixture("links.pdf", QStringLiteral("b.pdf"));
+  OpenFromCommandLine(*form, {a, b}, 3);
+  ASSERT_EQ(Captions(), (QStringList{a, b}));
+  EXPECT_EQ(form->MDIChildren()[0]->Control()->PageIndex(), 3);
+  EXPECT_EQ(form->MDIChildren()[1]->Control()->PageIndex(), 2);  // links.pdf has 3 pages
 }
 
 TEST_F(OpenFromCommandLineTest, ThePagesHaveTheirSizesBeforeTheFirstPaint) {

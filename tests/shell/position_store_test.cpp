@@ -50,7 +50,7 @@ class PositionStoreTest : public testing::Test {
 
 TEST_F(PositionStoreTest, WhatIsRememberedComesBackFromTheFile) {
   TViewPosition withPane = Position(7, 2000);
-  withPane.SidePane = TSidePaneState{true, QStringLiteral("thumbnails"), 240};
+  withPane.SidePane = TRememberedSidePane{true, QStringLiteral("thumbnails"), 240};
   {
     TPositionStore store(StateFile());
     store.Remember(QStringLiteral("/docs/a.pdf"), Position(3, 1000));
@@ -308,13 +308,13 @@ TEST_F(PositionKeeperTest, ThePageIsClampedAndAnExplicitPageWins) {
 
 TEST_F(PositionKeeperTest, TheSidePanePartIsReadAndSetThroughItsHooks) {
   TViewPosition withPane;
-  withPane.SidePane = TSidePaneState{true, QStringLiteral("outline"), 180};
+  withPane.SidePane = TRememberedSidePane{true, QStringLiteral("outline"), 180};
   store->Remember(file, withPane);
   Open();
   TPositionKeeper* keeper = TPositionKeeper::Of(form->ActiveMDIChild());
   ASSERT_NE(keeper, nullptr);
-  TSidePaneState pane;
-  keeper->SetSidePane([&] { return pane; }, [&](const TSidePaneState& S) { pane = S; });
+  TRememberedSidePane pane;
+  keeper->SetSidePane([&] { return pane; }, [&](const TRememberedSidePane& S) { pane = S; });
   EXPECT_EQ(pane, *withPane.SidePane);
   pane.Width = 300;
   keeper->SidePaneChanged();

@@ -477,7 +477,7 @@ TEST_F(ViewToolsTest, ContextMenuOffersTheCommandsAndCopiesTheSelection) {
     if (!action->isSeparator()) captions << action->text();
   EXPECT_EQ(captions, (QStringList{"コピー", "すべて選択", "検索...", "ページへ移動...", "印刷...",
                                    "拡大", "縮小", "幅に合わせる", "ページに合わせる", "右に回転",
-                                   "左に回転", "夜間モード"}));
+                                   "左に回転", "夜間モード", "サイドパネル"}));
   EXPECT_FALSE(commands.Copy->isEnabled());
   commands.SelectAll->trigger();
   menu.reset(commands.BuildContextMenu(&view));

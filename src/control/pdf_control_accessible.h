@@ -1,0 +1,165 @@
+#pragma once
+// What assistive technology sees of the page view: the current page as read-only text with the
+// screen place of every character, the view's selection both ways, the page's links as
+// children that can be activated, and its form fields with their names and values. Nothing here is
+// built until an assistive technology asks, and events go out only while one listens.
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/types.h"
+
+class QTimer;
+
+namespace corvane {
+
+class TPdfControl;
+class TPdfPage;
+
+// Registers the interfaces below with Qt, once per process.
+void InstallPdfControlAccessible();
+
+// Replaces how the view's accessibility events go out (tests: Qt drops every event while no
+// platform bridge is active); an empty function restores QAccessible::updateAccessibility.
+using TAccessibleEventSender = std::function<void(QAccessibleEvent& Event)>;
+void SetAccessibleEventSender(TAccessibleEventSender Sender);
+
+// The text of one page with its offsets: an offset counts UTF-16 units, PDFium counts
+// characters, and a character outside the BMP is two units.
+class TAccessiblePageText {
+ public:
+  TAccessiblePageText() = default;
+  explicit TAccessiblePageText(TPdfPage& Page);
+
+  const QString& Text() const { return FText; }
+  int Length() const { return static_cast<int>(FText.size()); }
+  // The offset where character CharIndex starts (the text's length past the last one).
+  int OffsetOf(int CharIndex) const;
+  // The character the unit at Offset belongs to.
+  int CharIndexOf(int Offset) const;
+
+ private:
+  QString FText;
+  int FCharCount = 0;
+  // Offset of each character; empty when every character is one unit.
+  std::vector<int> FStarts;
+};
+
+// A link of the page shown (a link annotation or a URL in the text) or one of its form fields.
+struct TAccessiblePageItem {
+  TPdfRect Rect;  // page points
+  QAccessible::Role Role = QAccessible::Link;
+  QString Name;         // a link: the text under it; a field: its name for the user
+  QString Description;  // a link: its page number or address
+  int Field = -1;       // a form field: its annotation's index on the page
+  bool Checkable = false;
+  bool ReadOnly = false;
+  bool Protected = false;
+};
+
+class TPdfControlAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit TPdfControlAccessible(TPdfControl* Control);
+  ~TPdfControlAccessible() override;
+
+  QAccessible::Role role() const override;
+  QAccessible::State state() const override;
+  QString text(QAccessible::Text Kind) const override;
+  int childCount() const override;
+  QAccessibleInterface* child(int Index) const override;
+  int indexOfChild(const QAccessibleInterface* Child) const override;
+  QAccessibleInterface* childAt(int X, int Y) const override;
+  void* interface_cast(QAccessible::InterfaceType Kind) override;
+
+  // Text interface; offsets as in TAccessiblePageText, rectangles on the screen.
+  void selection(int SelectionIndex, int* StartOffset, int* EndOffset) const override;
+  int selectionCount() const override;
+  void addSelection(int StartOffset, int EndOffset) override;
+  void removeSelection(int SelectionIndex) override;
+  void setSelection(int SelectionIndex, int StartOffset, int EndOffset) override;
+  int cursorPosition() const override;
+  void setCursorPosition(int Position) override;
+  QString text(int StartOffset, int EndOffset) const override;
+  int characterCount() const override;
+  QRect characterRect(int Offset) const override;
+  int offsetAtPoint(const QPoint& Point) const override;
+  void scrollToSubstring(int StartIndex, int EndIndex) override;
+  QString attributes(int Offset, int* StartOffset, int* EndOffset) const override;
+
+  // The accessible name of a page: "ページ 3 / 120"; empty without pages.
+  static QString PageName(int PageIndex, int PageCount);
+
+  // For the children.
+  TPdfControl* Control() const;
+  const std::vector<TAccessiblePageItem>& Items() const;
+  // Screen rectangle of a page rectangle of the page shown.
+  QRect ScreenRect(const TPdfRect& PageRect) const;
+  // A field item's value as it is now (the text being typed into a focused field; never a
+  // password's) and whether it is checked.
+  QString FieldValue(const TAccessiblePageItem& Item) const;
+  bool FieldChecked(const TAccessiblePageItem& Item) const;
+  // The annotation index of the field that has the keyboard focus, or -1.
+  int FocusedField() const;
+
+  QAccessibleInterface* focusChild() const override;
+
+ private:
+  const TAccessiblePageText& PageText() const;
+  // The view's widgets (its viewport first) that are children before the links.
+  QList<QWidget*> WidgetChildren() const;
+  void PageReplaced();
+  void SelectionChanged();
+  void FormFieldFocusChanged();
+  void AnnounceFocus();
+  // Sends the text of the page that is shown now, once page turns have come to rest.
+  void AnnounceText();
+  void DropItems();
+
+  std::unique_ptr<QObject> FWatch;
+  QTimer* FSettle = nullptr;  // owned by FWatch
+  mutable std::optional<TAccessiblePageText> FText;
+  // The text last handed out, removed from the view by the next announcement.
+  QString FAnnouncedText;
+  mutable std::optional<std::vector<TAccessiblePageItem>> FItems;
+  mutable std::vector<QAccessible::Id> FItemIds;
+  int FCaret = 0;
+};
+
+// A link or form field of the page as a child of the view; a link's "press" acts as a click on
+// it.
+class TPdfPageItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  TPdfPageItemAccessible(TPdfControl* Control, int Index);
+
+  bool isValid() const override;
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override;
+  QAccessibleInterface* parent() const override;
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text Kind) const override;
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override;
+  QAccessible::Role role() const override;
+  QAccessible::State state() const override;
+  void* interface_cast(QAccessible::InterfaceType Kind) override;
+
+  QStringList actionNames() const override;
+  void doAction(const QString& ActionName) override;
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ private:
+  TPdfControlAccessible* Owner() const;
+  const TAccessiblePageItem* Item() const;
+
+  QPointer<TPdfControl> FControl;
+  int FIndex;
+};
+
+}  // namespace corvane
