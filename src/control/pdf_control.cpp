@@ -21,6 +21,7 @@
 #include "control/timer_service.h"
 #include "core/annotation.h"
 #include "core/link.h"
+#include "core/night_rendering.h"
 #include "platform/pixel_memory.h"
 
 namespace corvane {
@@ -364,6 +365,12 @@ void TPdfControl::SetRotation(TPdfPageRotation Value) {
 void TPdfControl::SetDrawOptions(TPdfPageRenderOptions Value) {
   if (Value == FDrawOptions) return;
   FDrawOptions = Value;
+  InvalidatePage();
+}
+
+void TPdfControl::SetNightReading(bool Value) {
+  if (Value == FNightReading) return;
+  FNightReading = Value;
   InvalidatePage();
 }
 
@@ -735,7 +742,10 @@ void TPdfControl::DrawPageContent(QImage& Image, int X, int Y, TPdfPage& Page) {
   const TPdfPixelTarget target{Image.bits(), Image.width(), Image.height(),
                                static_cast<int>(Image.bytesPerLine())};
   ++FRenderCount;
-  Page.Draw(target, X, Y, width, height, FRotation, FDrawOptions, pageBackground);
+  if (FNightReading && !FDrawOptions.contains(proPrinting))
+    DrawPageAtNight(Page, target, X, Y, width, height, FRotation, FDrawOptions);
+  else
+    Page.Draw(target, X, Y, width, height, FRotation, FDrawOptions, pageBackground);
 }
 
 void TPdfControl::DrawSelection(QPainter& Target, TPdfPage& Page) {

@@ -267,6 +267,9 @@ class TPdfControl : public QAbstractScrollArea {
   QPainter* Canvas() const { return FCanvas; }
   // A form field of the document has the keyboard focus.
   bool FormFieldFocused() const { return FFormFieldFocused; }
+  // Night reading: the page drawn light on dark (core/night_rendering.h); screen only.
+  bool NightReading() const { return FNightReading; }
+  void SetNightReading(bool Value);
 
   // --- For tests and benchmarks.
   // The cached page picture (null when none) and the page it holds (-1: stale).
@@ -469,6 +472,7 @@ class TPdfControl : public QAbstractScrollArea {
   TColor FPageShadowColor = clNone;
   int FPageShadowPadding = 44;
   TColor FPageBorderColor = clNone;
+  bool FNightReading = false;
 
   // Toolkit state of the Qt port.
   TColor FColor = clGray;

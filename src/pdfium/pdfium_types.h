@@ -187,6 +187,26 @@ enum : int {
   FPDF_PRINTING = 0x800,
 };
 
+// Progressive rendering: colours for paths and text (0xAARRGGBB), the caller's pause check and
+// the status values.
+struct FPDF_COLORSCHEME {
+  FPDF_DWORD path_fill_color;
+  FPDF_DWORD path_stroke_color;
+  FPDF_DWORD text_fill_color;
+  FPDF_DWORD text_stroke_color;
+};
+struct IFSDK_PAUSE {
+  int version;  // 1
+  FPDF_BOOL (*NeedToPauseNow)(IFSDK_PAUSE* pThis);
+  void* user;
+};
+enum : int {
+  FPDF_RENDER_READY = 0,
+  FPDF_RENDER_TOBECONTINUED = 1,
+  FPDF_RENDER_DONE = 2,
+  FPDF_RENDER_FAILED = 3,
+};
+
 // Bitmap formats.
 enum : int {
   FPDFBitmap_Unknown = 0,

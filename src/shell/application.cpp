@@ -26,7 +26,7 @@ void ShowErrorBox(const QString& Message) {
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
-  // The program writes nothing to disk, but Qt's own file dialog saves its history into the
+  // The program writes only its own state, but Qt's own file dialog saves its history into the
   // user's QtProject.conf when it goes. A settings folder that cannot exist (below a device
   // file) makes every such write fail quietly.
   for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})

@@ -8,9 +8,12 @@
 #include "shell/application.h"
 #include "shell/application_service.h"
 #include "shell/command_line.h"
+#include "shell/desktop_recent_list.h"
 #include "shell/file_watcher.h"
 #include "shell/main_form.h"
 #include "shell/pdfium_preload.h"
+#include "shell/position_store.h"
+#include "shell/recent_files.h"
 
 namespace {
 
@@ -40,7 +43,12 @@ int main(int argc, char* argv[]) {
       if (service.Start(commandLine.Files(), commandLine.NewWindow(), commandLine.InitialPage()) ==
           TApplicationService::ssHandedOver)
         return 0;
+      // Outlives the frame, so that the windows' last positions are written as it ends.
+      TPositionStore positions(TPositionStore::DefaultFileName());
+      TPositionStore::SetInstance(&positions);
       TMainForm MainForm;
+      TDesktopRecentList desktopRecent(TDesktopRecentList::DefaultFileName());
+      TRecentFiles recentFiles(MainForm, &positions, &desktopRecent);
       TAboutBox1 AboutBox1(&MainForm);
       MainForm.SetAboutBox(&AboutBox1);
       service.SetFrame(&MainForm);

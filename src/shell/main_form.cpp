@@ -18,6 +18,7 @@
 #include "shell/application.h"
 #include "shell/close_guard.h"
 #include "shell/document_saver.h"
+#include "shell/full_screen.h"
 #include "shell/images.h"
 #include "shell/mdi_child.h"
 #include "shell/page_status.h"
@@ -186,6 +187,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
   BuildActions();
   BuildToolBar();
   MdiWindowKeys = new TMdiWindowKeys(MdiArea, this);
+  FullScreen = new TFullScreen(*this);
 
   DropFileTarget1 = new TDropFileTarget(this);
   DropFileTarget1->OnDrop = [this](const QStringList& Files) { DropFileTarget1Drop(Files); };

@@ -21,6 +21,7 @@
 #include "shell/mdi_window_keys.h"
 
 class TAboutBox1;
+class TFullScreen;
 class TMDIChild;
 
 // The extension of Path: from the last "." of its last component, dot included; empty if none.
@@ -91,6 +92,8 @@ class TMainForm : public QMainWindow {
   QAction* HelpAbout1;
   // Keys beyond the action list: close, next and previous document window.
   TMdiWindowKeys* MdiWindowKeys;
+  // F11: the active document alone on the whole screen.
+  TFullScreen* FullScreen;
   // Every action, in the order of the action list.
   QList<QAction*> ActionList1() const;
 

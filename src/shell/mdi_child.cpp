@@ -9,15 +9,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPalette>
+#include <QPointer>
 #include <cstring>
 
 #include "control/pdf_control.h"
 #include "core/document.h"
 #include "core/stream.h"
-#include "shell/side_pane.h"
 #include "shell/close_guard.h"
 #include "shell/document_saver.h"
 #include "shell/password_dialog.h"
+#include "shell/position_keeper.h"
+#include "shell/recent_files.h"
+#include "shell/side_pane.h"
 #include "shell/view_commands.h"
 
 using corvane::TMemoryStream;
@@ -77,6 +80,33 @@ TMDIChild::~TMDIChild() {
   StopWatcher();
 }
 
+namespace {
+
+// The pane is remembered with the rest of the window's view. Both belong to the window, which
+// may destroy the pane first.
+void RememberSidePane(TPositionKeeper& Keeper, TSidePane& Pane) {
+  const QPointer<TSidePane> pane(&Pane);
+  Keeper.SetSidePane(
+      [pane] {
+        if (!pane) return TRememberedSidePane{};
+        return TRememberedSidePane{
+            pane->IsOpen(),
+            pane->Tab() == sptPages ? QStringLiteral("pages") : QStringLiteral("outline"),
+            pane->PaneWidth()};
+      },
+      [pane](const TRememberedSidePane& Remembered) {
+        if (!pane) return;
+        pane->SetTab(Remembered.Tab == QLatin1String("pages") ? sptPages : sptOutline);
+        if (Remembered.Width > 0) pane->SetPaneWidth(Remembered.Width);
+        pane->SetOpen(Remembered.Open);
+      });
+  Pane.OnUserChange = [keeper = QPointer<TPositionKeeper>(&Keeper)] {
+    if (keeper) keeper->SidePaneChanged();
+  };
+}
+
+}  // namespace
+
 void TMDIChild::init() {
   // Steps 1 to 3: the page view, owned by this window and filling it. Creating its document
   // loads PDFium on first use, so a missing library fails here. Nothing else is set on it.
@@ -95,6 +125,10 @@ void TMDIChild::init() {
   // A protected document asks for its password; a cancelled question fails as before.
   LoadWithPassword(this, *control, stream, sourcefile);
   if (initialpage) control->SetPageIndex(*initialpage);
+  // A page asked for wins over the remembered one.
+  if (TPositionKeeper* keeper = TPositionKeeper::Attach(*this, *control, sourcefile, initialpage))
+    RememberSidePane(*keeper, *TSidePane::Of(this));
+  TRecentFiles::Opened(sourcefile);
 }
 
 TPdfControl* TMDIChild::Control() const {

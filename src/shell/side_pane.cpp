@@ -337,4 +337,5 @@ void TSidePane::GoToEntry(const QModelIndex& Index) {
 
 void TSidePane::UserChanged() {
   SessionDefault() = TSidePaneState{FState.Open, FState.Tab, PaneWidth()};
+  if (OnUserChange) OnUserChange();
 }

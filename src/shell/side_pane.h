@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
+#include <functional>
 #include <memory>
 
 namespace corvane {
@@ -57,6 +58,8 @@ class TSidePane : public QObject {
 
   QAction* ToggleAction;
   QAction* SwitchFocusAction;
+  // After each change the reader makes: opening, closing, a tab switch, a drag.
+  std::function<void()> OnUserChange;
 
   // Made when the pane first opens; nullptr until then.
   QTabWidget* Tabs() const { return FTabs; }

@@ -10,6 +10,7 @@
 #include "core/page.h"
 #include "shell/application.h"
 #include "shell/find_bar.h"
+#include "shell/night_reading.h"
 #include "shell/view_zoom.h"
 
 using corvane::TPdfControl;
@@ -72,6 +73,11 @@ TViewCommands::TViewCommands(QMdiSubWindow& Window, TPdfControl& Control)
   // The view keeps its own Ctrl+C and Ctrl+A (form fields included): no shortcuts here.
   Copy = Add("ViewCopy", "コピー", "コピー|選択範囲をクリップボードにコピー", {});
   SelectAll = Add("ViewSelectAll", "すべて選択", "すべて選択|ページの文字列をすべて選択", {});
+  NightReading =
+      Add("ViewNightReading", "夜間モード", "夜間モード|ページを暗い背景に明るい文字で表示",
+          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)});
+  NightReading->setCheckable(true);
+  AddMenuAction(NightReading);
 
   On(Find, [this] { FFindBar->Open(); });
   On(FindNextAction, [this] { FFindBar->FindNext(); });
@@ -86,6 +92,7 @@ TViewCommands::TViewCommands(QMdiSubWindow& Window, TPdfControl& Control)
   On(RotateLeft, [this] { RotateCounterClockwise(); });
   On(Copy, [this] { FControl.CopyToClipboard(); });
   On(SelectAll, [this] { FControl.SelectAll(); });
+  On(NightReading, [this] { ToggleNightReading(FControl); });
 
   Control.installEventFilter(this);
   Control.viewport()->installEventFilter(this);
@@ -155,6 +162,7 @@ QMenu* TViewCommands::BuildContextMenu(QWidget* Parent) {
   auto* menu = new QMenu(Parent);
   menu->setObjectName(QStringLiteral("ViewContextMenu"));
   Copy->setEnabled(FControl.SelLength() > 0);
+  NightReading->setChecked(FControl.NightReading());
   menu->addAction(Copy);
   menu->addAction(SelectAll);
   menu->addSeparator();

@@ -52,6 +52,7 @@ class TViewCommands : public QObject {
   QAction* RotateLeft;
   QAction* Copy;
   QAction* SelectAll;
+  QAction* NightReading;
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;

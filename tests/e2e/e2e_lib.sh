@@ -9,7 +9,7 @@ FIXTURES=$2
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 PYTHON=/usr/bin/python3  # the system's, which has the accessibility bindings
 WORK=$(mktemp -d /tmp/corvane-e2e.XXXXXX)
-APP_HOME=$WORK/home      # corvane's home: must stay empty
+APP_HOME=$WORK/home      # corvane's home: holds nothing but ALLOWED_WRITES
 APP_RUN=$WORK/app-run    # corvane's runtime folder: must stay empty
 SVC_HOME=$WORK/services  # home of the X server, window manager and buses
 DOCS=$WORK/docs
@@ -251,8 +251,9 @@ dialog_open_enabled() {
 }
 
 # Closes the frame as a user does and checks that the program ends cleanly, promptly, and
-# without having written anything. With an argument, the question that closing asks about
-# unsaved form input is answered with the button of that caption.
+# without having written anything but its state and the recent list. With an argument, the
+# question that closing asks about unsaved form input is answered with the button of that
+# caption.
 close_app_and_check() {
   activate_frame
   xdotool key alt+F4
@@ -270,8 +271,23 @@ close_app_and_check() {
   APP_PID=
   [ $status -eq 0 ] || fail "corvane ended with status $status: $(cat "$WORK/app.log")"
   local written
-  written=$(find "$APP_HOME" "$APP_RUN" -mindepth 1 | sed -n 1,20p)
+  written=$(unexpected_writes)
   [ -z "$written" ] || fail "corvane wrote to disk: $written"
+}
+
+# What corvane may write: where each file was left, and the desktop's list of recent files,
+# with the folders they need.
+ALLOWED_WRITES=("$APP_HOME/.local" "$APP_HOME/.local/state" "$APP_HOME/.local/state/corvane"
+  "$APP_HOME/.local/state/corvane/positions.json" "$APP_HOME/.local/share"
+  "$APP_HOME/.local/share/recently-used.xbel")
+STATE_FILE=$APP_HOME/.local/state/corvane/positions.json
+RECENT_LIST=$APP_HOME/.local/share/recently-used.xbel
+
+# Everything corvane wrote beyond ALLOWED_WRITES, one path a line.
+unexpected_writes() {
+  local all
+  all=$(find "$APP_HOME" "$APP_RUN" -mindepth 1)
+  grep -vxF -f <(printf '%s\n' "${ALLOWED_WRITES[@]}") <<<"$all" || true
 }
 
 # ---------------------------------------------------------------------------

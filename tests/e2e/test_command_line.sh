@@ -3,7 +3,7 @@
 # open as two tiled windows titled with their paths; a second corvane hands its file to the
 # running frame over the session bus and ends, unless --new-window; without a session bus each
 # start has a frame of its own; a missing file shows the file-open error box and the frame stays;
-# nothing is written to disk.
+# nothing is written to disk but the remembered positions and the recent list.
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 
 cp "$FIXTURES/multipage.pdf" "$DOCS/first.pdf"
@@ -103,7 +103,7 @@ wait "$ALONE1" "$ALONE2" 2>/dev/null || true
 launched=$(grep -h 'dbus-launch' "$WORK/alone1.trace" "$WORK/alone2.trace" || true)
 [ -z "$launched" ] || fail "corvane without a bus tried to start one: $launched"
 grep -q 'execve(' "$WORK/alone1.trace" || fail "the trace of corvane is empty"
-written=$(find "$APP_HOME" "$APP_RUN" -mindepth 1 | sed -n 1,20p)
+written=$(unexpected_writes)
 [ -z "$written" ] || fail "corvane without a bus wrote to disk: $written"
 
 # A missing file: the file-open error box; the frame stays with the file's empty window.

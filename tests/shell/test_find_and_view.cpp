@@ -478,7 +478,7 @@ TEST_F(ViewToolsTest, ContextMenuOffersTheCommandsAndCopiesTheSelection) {
   EXPECT_EQ(captions, (QStringList{"コピー", "すべて選択", "検索...", "ページへ移動...", "印刷...",
                                    "保存(&S)", "名前を付けて保存(&A)...", "拡大", "縮小",
                                    "幅に合わせる", "ページに合わせる", "右に回転", "左に回転",
-                                   "サイドパネル"}));
+                                   "夜間モード", "サイドパネル"}));
   EXPECT_FALSE(commands.Copy->isEnabled());
   commands.SelectAll->trigger();
   menu.reset(commands.BuildContextMenu(&view));

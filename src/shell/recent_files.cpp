@@ -1,0 +1,78 @@
+#include "shell/recent_files.h"
+
+#include <QFileInfo>
+#include <QToolButton>
+
+#include "shell/application.h"
+#include "shell/desktop_recent_list.h"
+#include "shell/main_form.h"
+#include "shell/position_store.h"
+
+namespace {
+
+TRecentFiles* TheRecentFiles = nullptr;
+
+}  // namespace
+
+TRecentFiles::TRecentFiles(TMainForm& Form, TPositionStore* Store, TDesktopRecentList* DesktopList)
+    : FForm(Form), FStore(Store), FDesktopList(DesktopList) {
+  FMenu = new QMenu(&Form);
+  FMenu->setObjectName(QStringLiteral("RecentFilesMenu"));
+  connect(FMenu, &QMenu::aboutToShow, this, [this] { Fill(); });
+  Form.ToolButton1->setMenu(FMenu);
+  Form.ToolButton1->setPopupMode(QToolButton::MenuButtonPopup);
+  TheRecentFiles = this;
+}
+
+TRecentFiles::~TRecentFiles() {
+  if (TheRecentFiles == this) TheRecentFiles = nullptr;
+}
+
+TRecentFiles* TRecentFiles::Instance() {
+  return TheRecentFiles;
+}
+
+void TRecentFiles::Opened(const QString& Path) {
+  if (TheRecentFiles == nullptr || TheRecentFiles->FDesktopList == nullptr) return;
+  try {
+    TheRecentFiles->FDesktopList->Add(TPositionStore::Key(Path));
+  } catch (const std::exception&) {
+    // The desktop's list is a courtesy to other programs: a full disk or a foreign
+    // permission there never stands between the reader and the document.
+  }
+}
+
+QStringList TRecentFiles::Files() const {
+  QStringList files;
+  if (FStore == nullptr) return files;
+  for (const QString& path : FStore->RecentlyOpened()) {
+    if (files.size() == MenuSize) break;
+    if (QFileInfo(path).isFile()) files << path;
+  }
+  return files;
+}
+
+void TRecentFiles::Fill() {
+  FMenu->clear();
+  const QStringList files = Files();
+  if (files.isEmpty()) {
+    FMenu->addAction(QStringLiteral("(最近使ったファイルはありません)"))->setEnabled(false);
+    return;
+  }
+  int number = 0;
+  for (const QString& path : files) {
+    ++number;
+    QString name = QFileInfo(path).fileName();
+    name.replace(u'&', QStringLiteral("&&"));
+    QAction* item = FMenu->addAction(number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(name)
+                                                 : QStringLiteral("1&0 %1").arg(name));
+    item->setToolTip(path);
+    item->setStatusTip(path);
+    connect(item, &QAction::triggered, this, [this, path] {
+      RunCommand([&] {
+        FForm.OpenChildWindow(path);
+        FForm.TileChildren();
+      });
+    });
+  }
+}
