@@ -12,8 +12,17 @@
 # DIR gathers them (it is run first when they are missing). Every viewer opens every document
 # RUNS times (default 7), viewers alternating; the table gives medians and ratios to corvane.
 #
+# Held key: with the R manual's first page on screen, Page Down is pressed 40 times at 30 a
+# second (XTest, as a held key repeats) and the screen is read until it settles. Reported: time
+# from the first press until the screen first looks as it finally does (the 41st page, for a
+# viewer that turns one page a key), the lag after the last press, and how many distinct images
+# of the page area were shown on the way. corvane runs with its side pane closed and open on the
+# ページ tab, both set through its remembered state for the file, so that nothing but the pane
+# differs.
+#
 # Missing viewers are installed from Debian here (never by the test command).
-# Environment: RUNS (default 7), CORVANE_BUILD (build folder with bin/corvane; default
+# Environment: RUNS (default 7), PARTS (default "first held": the time to the first page with
+# memory, and the held key), CORVANE_BUILD (build folder with bin/corvane; default
 # <repo>/build).
 set -euo pipefail
 
@@ -25,10 +34,12 @@ fi
 dir=$(mkdir -p "$1" && cd "$1" && pwd)
 runs=${RUNS:-7}
 build=${CORVANE_BUILD:-$root/build}
+parts=" ${PARTS:-first held} "
 
 # --- Tools and viewers.
 need=()
-for package in xvfb openbox dbus-daemon x11-utils procps gcc libx11-dev libxext-dev python3 \
+for package in xvfb openbox dbus-daemon x11-utils procps gcc libx11-dev libxext-dev libxtst-dev \
+  python3 \
   mupdf zathura zathura-pdf-poppler qpdfview qpdfview-pdf-poppler-plugin evince; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
     need+=("$package")
@@ -54,7 +65,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-cc -O2 -o "$work/viewer_watch" "$root/bench/viewer_watch.c" -lX11 -lXext
+cc -O2 -o "$work/viewer_watch" "$root/bench/viewer_watch.c" -lX11 -lXext -lXtst
 # The floor for any Qt viewer: the smallest Qt Widgets program that paints a page of blocks (it
 # ignores the file). Not a goal; it shows what starting Qt alone costs here.
 cat >"$work/qt_floor.cpp" <<'CPP'
@@ -86,7 +97,8 @@ c++ -O2 -fPIC -std=c++17 -o "$work/qt_floor" "$work/qt_floor.cpp" \
   $(pkg-config --cflags --libs Qt6Widgets)
 
 # --- Documents.
-if [[ ! -f $dir/docs/fullrefman.pdf || ! -f $dir/docs/MSP_Geotrans_Users_Guide.pdf ]]; then
+if [[ ! -f $dir/docs/fullrefman.pdf ||
+  ($parts == *" first "* && ! -f $dir/docs/MSP_Geotrans_Users_Guide.pdf) ]]; then
   echo "viewer.sh: gathering the documents with bench/compare.sh" >&2
   bash "$root/bench/compare.sh" "$dir" >/dev/null
 fi
@@ -135,19 +147,30 @@ done
 # Children of Pid, for the services a bus started (they outlive the viewer otherwise).
 children_of() { ps -o pid= --ppid "$1" 2>/dev/null || true; }
 
-# One run: a new home and bus, the watcher, then everything of the run ended.
-run_once() { # program, file -> "ms rss_kb"
-  local home="$work/home" result bus_pid
+# One run: a new home and bus, the watcher, then everything of the run ended. PANE is "-", or
+# "closed"/"pages" for a corvane side pane remembered for FILE.
+run_once() { # pane, program, file, viewer_watch options... -> viewer_watch's numbers or "-"
+  local pane=$1 program=$2 file=$3 home="$work/home" result bus_pid
+  shift 3
   rm -rf "$home"
   mkdir -p "$home/run"
   chmod 700 "$home/run"
+  if [[ $pane != - ]]; then
+    mkdir -p "$home/.local/state/corvane"
+    python3 - "$file" "$pane" >"$home/.local/state/corvane/positions.json" <<'EOF'
+import json, os, sys
+pane = {"open": sys.argv[2] != "closed", "tab": "pages", "width": 0}
+print(json.dumps({"corvane-positions": 1,
+                  "files": [{"path": os.path.abspath(sys.argv[1]), "page": 0, "pane": pane}]}))
+EOF
+  fi
   local env=(HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache"
     XDG_DATA_HOME="$home/.local/share" XDG_STATE_HOME="$home/.local/state"
     XDG_RUNTIME_DIR="$home/run")
   env "${env[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$work/bus"
   bus_pid=$(sed -n 2p "$work/bus")
   result=$(env -u QT_QPA_PLATFORM "${env[@]}" DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p "$work/bus")" \
-    "$work/viewer_watch" "$1" "$2" </dev/null) || result="- -"
+    "$work/viewer_watch" "$@" "$program" "$file" </dev/null) || result=-
   for pid in $(children_of "$bus_pid"); do kill "$pid" 2>/dev/null || true; done
   kill "$bus_pid" 2>/dev/null || true
   echo "$result"
@@ -155,27 +178,41 @@ run_once() { # program, file -> "ms rss_kb"
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 results="$work/results.tsv"
+held="$work/held.tsv"
 : >"$results"
+: >"$held"
+held_viewers=("corvane|closed|$build/bin/corvane" "corvane, pane open|pages|$build/bin/corvane"
+  "mupdf|-|mupdf" "zathura|-|zathura" "qpdfview|-|qpdfview" "evince|-|evince")
+[[ $parts == *" first "* ]] || documents=()
 for ((run = 1; run <= runs; ++run)); do
   for document in "${documents[@]}"; do
     for viewer in "${viewers[@]}"; do
       echo "viewer.sh: run $run/$runs, ${viewer%%|*}, ${document%%|*}" >&2
       printf '%s\t%s\t%s\n' "${document%%|*}" "${viewer%%|*}" \
-        "$(run_once "${viewer#*|}" "${document#*|}")" >>"$results"
+        "$(run_once - "${viewer#*|}" "${document#*|}")" >>"$results"
     done
+  done
+  [[ $parts == *" held "* ]] || continue
+  for viewer in "${held_viewers[@]}"; do
+    IFS='|' read -r name pane program <<<"$viewer"
+    echo "viewer.sh: run $run/$runs, held key, $name" >&2
+    printf '%s\t%s\n' "$name" \
+      "$(run_once "$pane" "$program" "$dir/docs/fullrefman.pdf" --keys 40 30 Next)" >>"$held"
   done
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 kill "$wm_pid" 2>/dev/null || true
 
-python3 - "$results" "$runs" "$load_before" "$load_after" "${viewers[@]%%|*}" <<'EOF'
+if [[ $parts == *" first "* ]]; then
+  python3 - "$results" "$runs" "$load_before" "$load_after" "${viewers[@]%%|*}" <<'EOF'
 import statistics, sys
 results, runs, load_before, load_after = sys.argv[1:5]
 viewers = sys.argv[5:]
 times, memory, failed = {}, {}, {}
 documents = []
 for line in open(results):
-    document, viewer, ms, rss = line.rstrip("\n").split("\t")[0:2] + line.split("\t")[2].split()
+    document, viewer, numbers = line.rstrip("\n").split("\t")
+    ms, rss = (numbers.split() + ["-"])[0:2]
     if document not in documents:
         documents.append(document)
     if ms == "-":
@@ -213,3 +250,39 @@ toolkit = [med(memory, (big, v)) for v in ("qpdfview", "zathura", "evince") if v
 print("| " + " | ".join(f"{med(memory, (big, v)):.0f}" for v in viewers) +
       f" | {'met' if all(c < m for m in toolkit) else 'not met'} |")
 EOF
+
+fi
+if [[ $parts == *" held "* ]]; then
+  python3 - "$held" "$runs" "$load_before" "$load_after" "${held_viewers[@]%%|*}" <<'EOF'
+import statistics, sys
+held, runs, load_before, load_after = sys.argv[1:5]
+viewers = sys.argv[5:]
+rows, failed = {}, {}
+for line in open(held):
+    viewer, numbers = line.rstrip("\n").split("\t")
+    numbers = numbers.split()
+    if len(numbers) != 5:
+        failed[viewer] = failed.get(viewer, 0) + 1
+        continue
+    rows.setdefault(viewer, []).append([float(n) for n in numbers[2:5]])
+
+def med(viewer, column):
+    return statistics.median(r[column] for r in rows[viewer]) if rows.get(viewer) else float("nan")
+
+print()
+print(f"Held key on the R reference manual: Page Down 40 times at 30 a second (the last press "
+      f"1300 ms after the first); medians of {runs} runs; load average {load_before} before, "
+      f"{load_after} after")
+print("| viewer | first press to the last page on screen (ms) | lag after the last press (ms) "
+      "| distinct page images | failed runs |")
+print("|---|---|---|---|---|")
+for v in viewers:
+    print(f"| {v} | {med(v, 0):.0f} | {med(v, 1):.0f} | {med(v, 2):.0f} | {failed.get(v, 0)} |")
+closed, opened = med("corvane", 0), med("corvane, pane open", 0)
+others = [med(v, 0) for v in viewers if not v.startswith("corvane") and rows.get(v)]
+best = min(others) if others else float("nan")
+print(f"Goals: corvane keeps up with the fastest other viewer ({closed:.0f} against {best:.0f} ms: "
+      f"{'met' if closed <= best else 'not met'}); the open pane costs under 10 % "
+      f"({(opened / closed - 1) * 100:+.1f} %: {'met' if opened < closed * 1.1 else 'not met'})")
+EOF
+fi

@@ -1,11 +1,19 @@
 /* viewer_watch: starts a viewer and reports, from the X server's own pixels, when its first
- * page appeared on screen. Built and run by bench/viewer.sh.
+ * page appeared on screen, and optionally how it keeps up with a held key. Built and run by
+ * bench/viewer.sh.
  *
- *   viewer_watch PROGRAM [ARGS...]
+ *   viewer_watch [--keys COUNT RATE KEYSYM] PROGRAM [ARGS...]
  *
  * Prints "ms RSS_KB" on standard output: milliseconds from the exec of PROGRAM to the first
  * screen on which the page looked as it does once the screen has settled, and the resident
  * memory of the program and its descendants at that point. The program is then ended.
+ *
+ * With --keys, once the first page has settled KEYSYM (e.g. Next) is pressed COUNT times, RATE
+ * times a second, through XTest, as a held key repeats. Then three more numbers follow: ms from
+ * the first press to the first screen that looks like the one that settles afterwards (found as
+ * the first page is), the same from the last press (the lag), and how many distinct images of
+ * the page area were on screen in between. VIEWER_WATCH_SNAPSHOT=FILE writes the settled screen
+ * as a PPM, to see which page a viewer ended on.
  *
  * How the page is found: the root window is read with MIT-SHM as fast as the server answers, and
  * each distinct screen is kept as a luminance grid (every fourth pixel). When nothing has changed
@@ -19,6 +27,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/XTest.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -32,7 +41,7 @@
 #include <time.h>
 #include <unistd.h>
 
-enum { STEP = 4, SETTLE_MS = 1500, TIMEOUT_MS = 30000, MAX_FRAMES = 4000 };
+enum { STEP = 4, SETTLE_MS = 1500, TIMEOUT_MS = 30000, KEYS_TIMEOUT_MS = 60000, MAX_FRAMES = 6000 };
 
 typedef struct {
   double Ms;
@@ -144,14 +153,63 @@ static long PageInk(const uint8_t* Grid, int* X0, int* Y0, int* X1, int* Y1) {
   return ink < 20 ? 0 : ink;
 }
 
+/* The first of Frames[From..Count) on which nine in ten of the page's ink points on the last
+ * frame already had their final value; -1 when there is no page on the last frame. */
+static int FirstSettledLike(TFrame* Frames, int From, int Count) {
+  const uint8_t* last = Frames[Count - 1].Grid;
+  int x0, y0, x1, y1;
+  const long ink = PageInk(last, &x0, &y0, &x1, &y1);
+  if (ink == 0) return -1;
+  for (int f = From; f < Count; ++f) {
+    long same = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const int i = y * gw + x;
+        if (last[i] < 200 && abs((int)Frames[f].Grid[i] - (int)last[i]) <= 24) ++same;
+      }
+    if (same * 10 >= ink * 9) return f;
+  }
+  return -1;
+}
+
+static void WriteSnapshot(const char* Path, XImage* Image, int Width, int Height) {
+  FILE* f = fopen(Path, "wb");
+  if (!f) return;
+  fprintf(f, "P6\n%d %d\n255\n", Width, Height);
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) {
+      const uint32_t p = XGetPixel(Image, x, y);
+      const unsigned char rgb[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
+      fwrite(rgb, 1, 3, f);
+    }
+  fclose(f);
+}
+
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    fprintf(stderr, "usage: viewer_watch PROGRAM [ARGS...]\n");
+  int keys = 0;
+  double rate = 0;
+  KeySym keysym = NoSymbol;
+  if (argc >= 5 && strcmp(argv[1], "--keys") == 0) {
+    keys = atoi(argv[2]);
+    rate = atof(argv[3]);
+    keysym = XStringToKeysym(argv[4]);
+    argv += 4;
+    argc -= 4;
+  }
+  if (argc < 2 || (keys && (rate <= 0 || keysym == NoSymbol))) {
+    fprintf(stderr, "usage: viewer_watch [--keys COUNT RATE KEYSYM] PROGRAM [ARGS...]\n");
     return 2;
   }
   Display* d = XOpenDisplay(NULL);
-  if (!d || !XShmQueryExtension(d)) {
-    fprintf(stderr, "viewer_watch: no X display with MIT-SHM\n");
+  int xtest[4];
+  if (!d || !XShmQueryExtension(d) ||
+      (keys && !XTestQueryExtension(d, &xtest[0], &xtest[1], &xtest[2], &xtest[3]))) {
+    fprintf(stderr, "viewer_watch: no X display with MIT-SHM%s\n", keys ? " and XTEST" : "");
+    return 1;
+  }
+  const KeyCode keycode = keys ? XKeysymToKeycode(d, keysym) : 0;
+  if (keys && keycode == 0) {
+    fprintf(stderr, "viewer_watch: %s has no key on this keyboard\n", XKeysymToString(keysym));
     return 1;
   }
   const int screen = DefaultScreen(d);
@@ -197,9 +255,25 @@ int main(int argc, char** argv) {
     execvp(argv[1], argv + 1);
     _exit(127);
   }
+  /* Phase 0 waits for the first page; phase 1 presses the keys and waits for the screen to
+   * settle again. */
+  int phase = 0, pressed = 0, firstKeyFrame = 0;
+  double firstKeyMs = 0, lastKeyMs = 0, limit = TIMEOUT_MS;
   double lastChange = t0;
   long rss = 0;
+  int settled = 0;
   for (;;) {
+    if (phase == 1 && pressed < keys && NowMs() - t0 >= firstKeyMs + pressed * 1000.0 / rate) {
+      const double at = NowMs() - t0;
+      XTestFakeKeyEvent(d, keycode, True, CurrentTime);
+      XTestFakeKeyEvent(d, keycode, False, CurrentTime);
+      XFlush(d);
+      if (pressed == 0) firstKeyMs = at;
+      lastKeyMs = at;
+      ++pressed;
+      /* Held keys: the screen only counts as settled after the last one. */
+      lastChange = NowMs();
+    }
     const double at = NowMs();
     XShmGetImage(d, root, image, 0, 0, AllPlanes);
     ToGrid(image, current);
@@ -212,16 +286,25 @@ int main(int argc, char** argv) {
       lastChange = at;
     }
     const double now = NowMs();
-    if (count > 1 && now - lastChange >= SETTLE_MS) {
+    if (count > 1 && now - lastChange >= SETTLE_MS && (phase == 0 || pressed == keys)) {
       int x0, y0, x1, y1;
       /* A window still loading its document has settled too: wait on for a page. */
       if (PageInk(frames[count - 1].Grid, &x0, &y0, &x1, &y1)) {
-        rss = TreeRss(child);
-        break;
+        if (phase == 0) rss = TreeRss(child);
+        if (phase == 1 || keys == 0) {
+          settled = 1;
+          break;
+        }
+        phase = 1;
+        firstKeyFrame = count;
+        firstKeyMs = now - t0;
+        limit = firstKeyMs + 1000.0 * keys / rate + KEYS_TIMEOUT_MS;
+        pressed = 0;
+        continue;
       }
       lastChange = now;
     }
-    if (now - t0 > TIMEOUT_MS) {
+    if (now - t0 > limit) {
       fprintf(stderr, "viewer_watch: %s: the screen did not settle\n", argv[1]);
       break;
     }
@@ -230,28 +313,39 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  const char* snapshot = getenv("VIEWER_WATCH_SNAPSHOT");
+  if (snapshot && *snapshot) WriteSnapshot(snapshot, image, width, height);
   kill(child, SIGTERM);
   waitpid(child, NULL, 0);
-
-  const uint8_t* last = frames[count - 1].Grid;
-  int x0, y0, x1, y1;
-  const long ink = PageInk(last, &x0, &y0, &x1, &y1);
-  if (ink == 0) {
+  if (!settled || (keys && phase == 0)) {
     fprintf(stderr, "viewer_watch: %s: no page found on the settled screen (%d frames)\n", argv[1],
             count);
     return 1;
   }
-  for (int f = 0; f < count; ++f) {
-    long same = 0;
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) {
-        const int i = y * gw + x;
-        if (last[i] < 200 && abs((int)frames[f].Grid[i] - (int)last[i]) <= 24) ++same;
-      }
-    if (same * 10 >= ink * 9) {
-      printf("%.1f %ld\n", frames[f].Ms, rss);
-      return 0;
-    }
+  if (!keys) {
+    const int first = FirstSettledLike(frames, 0, count);
+    if (first < 0) return 1;
+    printf("%.1f %ld\n", frames[first].Ms, rss);
+    return 0;
   }
-  return 1;
+  const int first = FirstSettledLike(frames, 0, firstKeyFrame);
+  const int arrived = FirstSettledLike(frames, firstKeyFrame, count);
+  if (first < 0 || arrived < 0) {
+    fprintf(stderr, "viewer_watch: %s: the page did not change after the keys\n", argv[1]);
+    return 1;
+  }
+  /* Distinct images of the page area: partial paints count, changes outside it (a pane's
+   * marks, a status bar) do not. */
+  int x0, y0, x1, y1, images = 0;
+  PageInk(frames[count - 1].Grid, &x0, &y0, &x1, &y1);
+  for (int f = firstKeyFrame; f <= arrived; ++f) {
+    const uint8_t* before = frames[f - 1].Grid;
+    int differs = 0;
+    for (int y = y0; y <= y1 && !differs; ++y)
+      differs = memcmp(frames[f].Grid + y * gw + x0, before + y * gw + x0, x1 - x0 + 1) != 0;
+    images += differs;
+  }
+  printf("%.1f %ld %.1f %.1f %d\n", frames[first].Ms, rss, frames[arrived].Ms - firstKeyMs,
+         frames[arrived].Ms - lastKeyMs, images);
+  return 0;
 }
