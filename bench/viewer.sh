@@ -13,7 +13,9 @@
 # RUNS times (default 7), viewers alternating; the table gives medians and ratios to corvane.
 #
 # Held key: with the R manual's first page on screen, Page Down is pressed 40 times at 30 a
-# second (XTest, as a held key repeats) and the screen is read until it settles. Reported: time
+# second (XTest, as a held key repeats) and the screen is read until it settles. qpdfview and
+# evince get their next-page key instead (space, n): their Page Down scrolls one window height
+# in their continuous view, so 40 presses end on page 21 or 26, not 41. Reported: time
 # from the first press until the screen first looks as it finally does (the 41st page, for a
 # viewer that turns one page a key), the lag after the last press, and how many distinct images
 # of the page area were shown on the way. corvane runs with its side pane closed and open on the
@@ -181,8 +183,9 @@ results="$work/results.tsv"
 held="$work/held.tsv"
 : >"$results"
 : >"$held"
-held_viewers=("corvane|closed|$build/bin/corvane" "corvane, pane open|pages|$build/bin/corvane"
-  "mupdf|-|mupdf" "zathura|-|zathura" "qpdfview|-|qpdfview" "evince|-|evince")
+held_viewers=("corvane|closed|Next|$build/bin/corvane"
+  "corvane, pane open|pages|Next|$build/bin/corvane" "mupdf|-|Next|mupdf"
+  "zathura|-|Next|zathura" "qpdfview|-|space|qpdfview" "evince|-|n|evince")
 [[ $parts == *" first "* ]] || documents=()
 for ((run = 1; run <= runs; ++run)); do
   for document in "${documents[@]}"; do
@@ -194,10 +197,10 @@ for ((run = 1; run <= runs; ++run)); do
   done
   [[ $parts == *" held "* ]] || continue
   for viewer in "${held_viewers[@]}"; do
-    IFS='|' read -r name pane program <<<"$viewer"
+    IFS='|' read -r name pane key program <<<"$viewer"
     echo "viewer.sh: run $run/$runs, held key, $name" >&2
     printf '%s\t%s\n' "$name" \
-      "$(run_once "$pane" "$program" "$dir/docs/fullrefman.pdf" --keys 40 30 Next)" >>"$held"
+      "$(run_once "$pane" "$program" "$dir/docs/fullrefman.pdf" --keys 40 30 "$key")" >>"$held"
   done
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
