@@ -1,31 +1,33 @@
 #!/usr/bin/env bash
 # bench/viewer.sh DIR: time to the first page, from exec to the page's pixels on screen, of
 # `corvane FILE` and of the viewers a Linux user would pick instead (MuPDF's X11 viewer, zathura
-# with its poppler plug-in, qpdfview, evince), and their resident memory with the big document
-# open. Prints one table.
+# with its poppler plug-in, qpdfview, evince), their resident memory with the big document open,
+# and how they keep up with a held key. Prints a table for each.
 #
-# Each run gets a private X server (Xvfb) with openbox, a new session bus and an empty home, so
-# nothing is remembered from run to run. bench/viewer_watch.c starts the viewer and reads the
-# root window from the X server (MIT-SHM), never the program's own output; see there for how the
-# page is recognised. Documents: a generated one-page page of large black blocks, the 2,415-page
-# R reference manual and the image-heavy Geotrans guide, both taken from DIR as bench/compare.sh
-# DIR gathers them (it is run first when they are missing). Every viewer opens every document
-# RUNS times (default 7), viewers alternating; the table gives medians and ratios to corvane.
+# Each run gets a private X server (Xvfb) with openbox, a new session bus and an empty home (but
+# for corvane's side pane in the held-key runs), so nothing is remembered from run to run.
+# bench/viewer_watch.c starts the viewer and reads the root window from the X server (MIT-SHM),
+# never the program's own output; see there for how the page is recognised. Documents: a generated
+# one-page page of large black blocks, the 2,415-page R reference manual and the image-heavy
+# Geotrans guide, both taken from DIR as bench/compare.sh DIR gathers them (it is run first when
+# they are missing). Every viewer opens every document RUNS times (default 7), viewers alternating;
+# the table gives medians and ratios to corvane.
 #
-# Held key: with the R manual's first page on screen, Page Down is pressed 40 times at 30 a
-# second (XTest, as a held key repeats) and the screen is read until it settles. qpdfview and
-# evince get their next-page key instead (space, n): their Page Down scrolls one window height
-# in their continuous view, so 40 presses end on page 21 or 26, not 41. Reported: time
-# from the first press until the screen first looks as it finally does (the 41st page, for a
-# viewer that turns one page a key), the lag after the last press, and how many distinct images
-# of the page area were shown on the way. corvane runs with its side pane closed and open on the
-# ページ tab, both set through its remembered state for the file, so that nothing but the pane
-# differs.
+# Held key: with the R manual's first page on screen, Page Down is pressed 40 times at 30 a second
+# (XTest, as a held key repeats) and the screen is read until it settles. qpdfview and evince get
+# their next-page key instead (space, n): their Page Down scrolls one window height in their
+# continuous view, so 40 presses end on page 21 or 26, not 41. Reported: time from the first press
+# until the screen first looks as it finally does (the 41st page, for a viewer that turns one page
+# a key), the lag after the last press, and how many distinct images of the page area were shown on
+# the way (the side pane's marks are not part of it). corvane runs with its side pane closed and
+# open on the ページ tab, both set through its remembered state for the file, so that nothing but the
+# pane differs.
 #
 # Missing viewers are installed from Debian here (never by the test command).
 # Environment: RUNS (default 7), PARTS (default "first held": the time to the first page with
 # memory, and the held key), CORVANE_BUILD (build folder with bin/corvane; default
-# <repo>/build).
+# <repo>/build), VIEWER_WATCH_SNAPSHOT (a PPM file: the last run's settled screen, to check which
+# page a viewer ended on).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -273,19 +275,22 @@ def med(viewer, column):
     return statistics.median(r[column] for r in rows[viewer]) if rows.get(viewer) else float("nan")
 
 print()
-print(f"Held key on the R reference manual: Page Down 40 times at 30 a second (the last press "
-      f"1300 ms after the first); medians of {runs} runs; load average {load_before} before, "
+print(f"Held key on the R reference manual: Page Down (qpdfview: space, evince: n) 40 times at "
+      f"30 a second, the last press 1300 ms after the first; medians of {runs} runs; "
+      f"load average {load_before} before, "
       f"{load_after} after")
-print("| viewer | first press to the last page on screen (ms) | lag after the last press (ms) "
+print("| viewer | first press to the 41st page on screen (ms) | lag after the last press (ms) "
       "| distinct page images | failed runs |")
 print("|---|---|---|---|---|")
 for v in viewers:
     print(f"| {v} | {med(v, 0):.0f} | {med(v, 1):.0f} | {med(v, 2):.0f} | {failed.get(v, 0)} |")
 closed, opened = med("corvane", 0), med("corvane, pane open", 0)
+lag_closed, lag_opened = med("corvane", 1), med("corvane, pane open", 1)
 others = [med(v, 0) for v in viewers if not v.startswith("corvane") and rows.get(v)]
 best = min(others) if others else float("nan")
 print(f"Goals: corvane keeps up with the fastest other viewer ({closed:.0f} against {best:.0f} ms: "
       f"{'met' if closed <= best else 'not met'}); the open pane costs under 10 % "
-      f"({(opened / closed - 1) * 100:+.1f} %: {'met' if opened < closed * 1.1 else 'not met'})")
+      f"({(opened / closed - 1) * 100:+.1f} %: {'met' if opened < closed * 1.1 else 'not met'}; "
+      f"lag {lag_opened:.0f} against {lag_closed:.0f} ms)")
 EOF
 fi
