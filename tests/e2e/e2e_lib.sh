@@ -227,12 +227,18 @@ open_files() {
 # selected in the file list (Shift+Tab from the name field, Ctrl+A).
 open_all_files() {
   open_dialog_at "$1"
-  # A completion list that shows late can take the first Shift+Tab: it is sent again until the
-  # file list has the focus.
+  # A completion list that shows late can take a Shift+Tab, and once a busy run kept the focus
+  # in the name field through five of them: the tries alternate with a click on the list's
+  # first file, which a user would do next.
   local list_focused='^\s+tree\tファイル\t[^\t]*\t[^\t]*focused' tries=0
   until ui_has "$list_focused"; do
-    [ $tries -lt 5 ] || fail "the Open dialog's file list did not take the focus"
-    xdotool key shift+Tab
+    [ $tries -lt 6 ] || fail "the Open dialog's file list did not take the focus" \
+      "(keyboard focus on X window \"$(xdotool getwindowfocus getwindowname 2>&1)\")"
+    if [ $((tries % 2)) -eq 0 ]; then
+      xdotool key shift+Tab
+    else
+      click_at_centre "$(extents_of 'table cell' '[^\t]+\.pdf')"
+    fi
     tries=$((tries + 1))
     wait_for 3 ui_has "$list_focused" || true
   done
