@@ -110,7 +110,9 @@ launch_app() {
 
 # Finds the frame's X window and activates it.
 find_frame() {
-  FRAME=$(xdotool search --sync --all --onlyvisible --pid "$APP_PID" --name '^Corvane$' | sed -n 1p)
+  FRAME=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$APP_PID" --name '^Corvane$' |
+    sed -n 1p) || true
+  [ -n "$FRAME" ] || fail "the frame's X window is not found"
   activate_frame
 }
 
@@ -129,7 +131,8 @@ activate_frame() {
 }
 
 # The accessibility tree of corvane (see ui_tree.py).
-ui() { "$PYTHON" "$E2E_DIR/ui_tree.py"; }
+# Bounded: a program that stops answering must fail the wait that reads the tree, not hang it.
+ui() { timeout 60 "$PYTHON" "$E2E_DIR/ui_tree.py"; }
 ui_has() {
   local tree
   tree=$(ui) || return 1
