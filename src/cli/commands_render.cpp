@@ -179,7 +179,6 @@ int RunRender(const TArgs& Args) {
   const TRenderSettings settings = SettingsOf(a);
   const int jobs = a.Has("--jobs") ? ParseInt(*a.Value("--jobs"), "--jobs", 1, 64) : 1;
   const std::string file = a.Positionals()[0];
-  const TSecretString password = PasswordOption(a);
 
   UseRenderingAllocator();
   const bool parallel = jobs > 1 && ReadableByWorkers(file);
@@ -189,7 +188,8 @@ int RunRender(const TArgs& Args) {
   // file offset the workers share, and a mapping or a copy of the whole file costs a page fault
   // for every page of it in each worker.
   TPdfDocument doc;
-  OpenDocument(doc, file, password, parallel ? dloOnDemand : dloDefault);
+  // The password is wiped once the document is open, before any worker is forked.
+  OpenDocument(doc, file, PasswordOption(a), parallel ? dloOnDemand : dloDefault);
   TPageSpan pages{0, doc.PageCount() - 1};
   if (auto page = a.Value("--page"))
     pages.First = pages.Last = ParsePageNumber(*page, doc.PageCount());

@@ -1,6 +1,5 @@
 #include "core/night_rendering.h"
 
-#include "core/document.h"
 #include "pdfium/pdfium.h"
 
 namespace corvane {
@@ -31,9 +30,8 @@ void DrawPageAtNight(TPdfPage& Page, const TPdfPixelTarget& Target, int X, int Y
   if (Width <= 0 || Height <= 0) return;
   FPDF_PAGE handle = Page.Handle();
   // The same formats as the day's drawing, so that images come out the same.
-  const TPdfBitmapPixelFormat format =
-      pdfium::FPDF_GetFormType(Page.Document().Handle()) == FORMTYPE_NONE ? pbfBgrx : pbfBgra;
-  TPdfBitmap bitmap(Target.Width, Target.Height, format, Target.Pixels, Target.Stride);
+  TPdfBitmap bitmap(Target.Width, Target.Height, Page.ScreenPixelFormat(), Target.Pixels,
+                    Target.Stride);
   if (!bitmap.Bitmap()) return;
   bitmap.FillRect(X, Y, Width, Height, NightColors.Background);
   const FPDF_COLORSCHEME scheme{NightColors.PathFill, NightColors.PathStroke, NightColors.TextFill,

@@ -200,13 +200,7 @@ void TPdfPage::Draw(const TPdfPixelTarget& Target, int X, int Y, int Width, int 
   if (Width <= 0 || Height <= 0) return;
   // PDFium clips to the caller's surface, so the page is drawn in place: parts of the
   // rectangle outside the surface cost nothing and no intermediate copy is made.
-  // The background is opaque and PDFium leaves the fourth byte of a pixel without alpha as
-  // the fill set it, so both formats give B, G, R, 255; the one without alpha composites
-  // text 10 to 20 % faster. Form fields draw their text with colour fringes into it, though,
-  // so a document with an interactive form keeps alpha.
-  const TPdfBitmapPixelFormat format =
-      pdfium::FPDF_GetFormType(FDocument->Handle()) == FORMTYPE_NONE ? pbfBgrx : pbfBgra;
-  TPdfBitmap target(Target.Width, Target.Height, format, Target.Pixels, Target.Stride);
+  TPdfBitmap target(Target.Width, Target.Height, ScreenPixelFormat(), Target.Pixels, Target.Stride);
   if (!target.Bitmap()) return;
   Draw(target, X, Y, Width, Height, Rotate, Options, PageBackground);
 }
@@ -217,6 +211,14 @@ void TPdfPage::Draw(TPdfBitmap& APdfBitmap, int X, int Y, int Width, int Height,
   APdfBitmap.FillRect(X, Y, Width, Height, PageBackground | 0xFF000000u);
   DrawToPdfBitmap(APdfBitmap, X, Y, Width, Height, Rotate, Options);
   DrawFormToPdfBitmap(APdfBitmap, X, Y, Width, Height, Rotate, Options);
+}
+
+TPdfBitmapPixelFormat TPdfPage::ScreenPixelFormat() {
+  // The background is opaque and PDFium leaves the fourth byte of a pixel without alpha as
+  // the fill set it, so both formats give B, G, R, 255; the one without alpha composites
+  // text 10 to 20 % faster. Form fields draw their text with colour fringes into it, though,
+  // so a document with an interactive form keeps alpha.
+  return pdfium::FPDF_GetFormType(FDocument->Handle()) == FORMTYPE_NONE ? pbfBgrx : pbfBgra;
 }
 
 void TPdfPage::DrawToPdfBitmap(TPdfBitmap& APdfBitmap, int X, int Y, int Width, int Height,

@@ -100,6 +100,8 @@ class TPdfPage {
                        TPdfPageRotation Rotate, TPdfPageRenderOptions Options);
   void DrawFormToPdfBitmap(TPdfBitmap& APdfBitmap, int X, int Y, int Width, int Height,
                            TPdfPageRotation Rotate, TPdfPageRenderOptions Options);
+  // The pixel format of a screen drawing on an opaque background: both give B, G, R, 255.
+  TPdfBitmapPixelFormat ScreenPixelFormat();
 
   // --- Coordinates (PDFium does the rounding).
   TPdfPoint DeviceToPage(int X, int Y, int Width, int Height, int DeviceX, int DeviceY,

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -66,10 +67,25 @@ TTarget FinalTarget(const std::string& Path) {
   RaiseFileError(Path, ELOOP);
 }
 
-mode_t NewFileMode() {
+// The file creation mask, read without setting it where the kernel shows it (Linux 4.7 on):
+// setting it, even back at once, gives the files other threads create meanwhile its mode.
+mode_t CreationMask() {
+  if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    std::optional<mode_t> mask;
+    while (!mask && std::fgets(line, sizeof line, status))
+      if (std::strncmp(line, "Umask:", 6) == 0)
+        mask = static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8));
+    std::fclose(status);
+    if (mask) return *mask;
+  }
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  return 0666 & ~mask;
+  return mask;
+}
+
+mode_t NewFileMode() {
+  return 0666 & ~CreationMask();
 }
 
 bool IsStream(mode_t Mode) {

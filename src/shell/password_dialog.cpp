@@ -84,8 +84,9 @@ void TPasswordDialog::TakePassword(TSecretString& Into) {
 void TPasswordDialog::WipeField() {
   QString text = FField->text();
   WipeQString(text);
-  // Setting the text also drops the field's undo history, which holds the typed characters.
-  FField->clear();
+  // Setting the text also drops the field's undo history, which holds the typed characters;
+  // clear() would record them there once more, as an undoable removal.
+  FField->setText(QString());
 }
 
 void LoadWithPassword(QWidget* Parent, corvane::TPdfControl& Control, corvane::TStream& Stream,

@@ -140,6 +140,11 @@ TEST(PasswordDialog, TakingThePasswordWipesTheFieldsOwnText) {
   EXPECT_TRUE(dialog.Field()->text().isEmpty());
   EXPECT_EQ(shared, QString(8, QChar(0)));
   EXPECT_FALSE(dialog.Field()->isUndoAvailable());
+  // A password field hides its undo history; shown plainly, it must give nothing back.
+  dialog.Field()->setEchoMode(QLineEdit::Normal);
+  EXPECT_FALSE(dialog.Field()->isUndoAvailable());
+  dialog.Field()->undo();
+  EXPECT_TRUE(dialog.Field()->text().isEmpty());
 }
 
 TEST(WipeQString, OverwritesTheBufferItSharesAndLeavesLiteralsAlone) {
