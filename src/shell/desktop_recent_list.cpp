@@ -5,7 +5,6 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
-#include "shell/state_writer.h"
 #include "shell/xdg_folders.h"
 
 namespace {
@@ -82,16 +81,32 @@ QString TDesktopRecentList::DefaultFileName() {
 }
 
 void TDesktopRecentList::Add(const QString& Path) {
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    FPending.emplace_back(Path, QDateTime::currentDateTimeUtc());
+  }
+  // One queued update takes in every Add waiting when it runs, so none replaces another.
+  FWriter.Put(QFile::encodeName(FFileName).toStdString(), [this] { return Updated(); });
+}
+
+std::optional<std::string> TDesktopRecentList::Updated() {
+  std::vector<std::pair<QString, QDateTime>> pending;
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    pending.swap(FPending);
+  }
+  if (pending.empty()) return std::nullopt;
   QByteArray content;
   QFile file(FFileName);
   if (file.exists()) {
-    if (!file.open(QIODevice::ReadOnly)) return;
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     content = file.readAll();
-    file.close();
   }
-  const QByteArray updated = Added(content, Path, QDateTime::currentDateTimeUtc());
-  if (updated.isEmpty()) return;
-  TStateWriter::WriteNow(QFile::encodeName(FFileName).toStdString(), updated.toStdString());
+  for (const auto& [path, time] : pending) {
+    content = Added(content, path, time);
+    if (content.isEmpty()) return std::nullopt;
+  }
+  return content.toStdString();
 }
 
 QByteArray TDesktopRecentList::Added(const QByteArray& Content, const QString& Path,

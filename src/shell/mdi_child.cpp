@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPalette>
-#include <QPointer>
 #include <cstring>
 
 #include "control/pdf_control.h"
@@ -80,33 +79,6 @@ TMDIChild::~TMDIChild() {
   StopWatcher();
 }
 
-namespace {
-
-// The pane is remembered with the rest of the window's view. Both belong to the window, which
-// may destroy the pane first.
-void RememberSidePane(TPositionKeeper& Keeper, TSidePane& Pane) {
-  const QPointer<TSidePane> pane(&Pane);
-  Keeper.SetSidePane(
-      [pane] {
-        if (!pane) return TRememberedSidePane{};
-        return TRememberedSidePane{
-            pane->IsOpen(),
-            pane->Tab() == sptPages ? QStringLiteral("pages") : QStringLiteral("outline"),
-            pane->PaneWidth()};
-      },
-      [pane](const TRememberedSidePane& Remembered) {
-        if (!pane) return;
-        pane->SetTab(Remembered.Tab == QLatin1String("pages") ? sptPages : sptOutline);
-        if (Remembered.Width > 0) pane->SetPaneWidth(Remembered.Width);
-        pane->SetOpen(Remembered.Open);
-      });
-  Pane.OnUserChange = [keeper = QPointer<TPositionKeeper>(&Keeper)] {
-    if (keeper) keeper->SidePaneChanged();
-  };
-}
-
-}  // namespace
-
 void TMDIChild::init() {
   // Steps 1 to 3: the page view, owned by this window and filling it. Creating its document
   // loads PDFium on first use, so a missing library fails here. Nothing else is set on it.
@@ -127,7 +99,7 @@ void TMDIChild::init() {
   if (initialpage) control->SetPageIndex(*initialpage);
   // A page asked for wins over the remembered one.
   if (TPositionKeeper* keeper = TPositionKeeper::Attach(*this, *control, sourcefile, initialpage))
-    RememberSidePane(*keeper, *TSidePane::Of(this));
+    keeper->FollowSidePane(*TSidePane::Of(this));
   TRecentFiles::Opened(sourcefile);
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "control/pdf_control.h"
+#include "shell/side_pane.h"
 
 using corvane::TPdfControl;
 
@@ -60,10 +61,16 @@ TPositionKeeper* TPositionKeeper::Of(const QObject* Window) {
   return dynamic_cast<TPositionKeeper*>(Window->property(KeeperProperty).value<QObject*>());
 }
 
-void TPositionKeeper::SetSidePane(std::function<TRememberedSidePane()> Get,
-                                  std::function<void(const TRememberedSidePane&)> Set) {
-  FGetSidePane = std::move(Get);
-  if (Set && FPosition.SidePane) Set(*FPosition.SidePane);
+void TPositionKeeper::FollowSidePane(TSidePane& Pane) {
+  FSidePane = &Pane;
+  if (const std::optional<TRememberedSidePane>& remembered = FPosition.SidePane) {
+    Pane.SetTab(remembered->Tab == QLatin1String("pages") ? sptPages : sptOutline);
+    if (remembered->Width > 0) Pane.SetPaneWidth(remembered->Width);
+    Pane.SetOpen(remembered->Open);
+  }
+  Pane.OnUserChange = [keeper = QPointer<TPositionKeeper>(this)] {
+    if (keeper) keeper->Capture();
+  };
   Capture();
 }
 
@@ -80,7 +87,11 @@ TViewPosition TPositionKeeper::Current() const {
     p.ScrollX = Fraction(FControl.horizontalScrollBar()->value(), page.Right - page.Left);
     p.ScrollY = Fraction(FControl.verticalScrollBar()->value(), page.Bottom - page.Top);
   }
-  if (FGetSidePane) p.SidePane = FGetSidePane();
+  if (FSidePane)
+    p.SidePane = TRememberedSidePane{
+        FSidePane->IsOpen(),
+        FSidePane->Tab() == sptPages ? QStringLiteral("pages") : QStringLiteral("outline"),
+        FSidePane->PaneWidth()};
   return p;
 }
 

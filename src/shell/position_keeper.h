@@ -5,8 +5,8 @@
 // into the store as it happens, so a window that goes (closed, or destroyed with the program)
 // has nothing left to hand over.
 #include <QObject>
+#include <QPointer>
 #include <QString>
-#include <functional>
 #include <optional>
 
 #include "shell/position_store.h"
@@ -14,6 +14,7 @@
 namespace corvane {
 class TPdfControl;
 }
+class TSidePane;
 
 class TPositionKeeper : public QObject {
  public:
@@ -31,11 +32,9 @@ class TPositionKeeper : public QObject {
   // The keeper of the view inside Window, or nullptr.
   static TPositionKeeper* Of(const QObject* Window);
 
-  // The side pane's part: how to read and set the pane. The remembered state is set at once;
-  // call SidePaneChanged after every change the reader makes.
-  void SetSidePane(std::function<TRememberedSidePane()> Get,
-                   std::function<void(const TRememberedSidePane&)> Set);
-  void SidePaneChanged() { Capture(); }
+  // Remembers Pane, of the same window, with the view: its remembered state is set at once,
+  // and every change the reader makes to it is kept.
+  void FollowSidePane(TSidePane& Pane);
 
   // What would be remembered now.
   TViewPosition Current() const;
@@ -54,7 +53,8 @@ class TPositionKeeper : public QObject {
   corvane::TPdfControl& FControl;
   QString FPath;
   TViewPosition FPosition;
-  std::function<TRememberedSidePane()> FGetSidePane;
+  // The window may destroy the pane first.
+  QPointer<TSidePane> FSidePane;
   // The remembered scroll waits for the view's final size: it is set again at every layout
   // until the reader scrolls or leaves the page.
   bool FScrollPending = false;

@@ -23,11 +23,12 @@ qint64 LastTouched(const TViewPosition& P) {
   return std::max(P.Opened, P.Used);
 }
 
-// Paths by their last use, most recent first; ties by path, so the order is stable.
-std::vector<QString> ByLastUse(const QHash<QString, TViewPosition>& Records) {
+// Paths by the time When gives, most recent first; ties by path, so the order is stable.
+std::vector<QString> ByTime(const QHash<QString, TViewPosition>& Records,
+                            qint64 (*When)(const TViewPosition&)) {
   std::vector<QString> paths(Records.keyBegin(), Records.keyEnd());
   std::sort(paths.begin(), paths.end(), [&](const QString& A, const QString& B) {
-    const qint64 a = LastTouched(*Records.constFind(A)), b = LastTouched(*Records.constFind(B));
+    const qint64 a = When(*Records.constFind(A)), b = When(*Records.constFind(B));
     return a != b ? a > b : A < B;
   });
   return paths;
@@ -35,7 +36,7 @@ std::vector<QString> ByLastUse(const QHash<QString, TViewPosition>& Records) {
 
 void KeepMostRecent(QHash<QString, TViewPosition>& Records) {
   if (Records.size() <= TPositionStore::MaxFiles) return;
-  const std::vector<QString> paths = ByLastUse(Records);
+  const std::vector<QString> paths = ByTime(Records, LastTouched);
   for (size_t i = TPositionStore::MaxFiles; i < paths.size(); ++i) Records.remove(paths[i]);
 }
 
@@ -131,11 +132,8 @@ void TPositionStore::Remember(const QString& Path, const TViewPosition& Position
 }
 
 QStringList TPositionStore::RecentlyOpened() const {
-  std::vector<QString> paths(FRecords.keyBegin(), FRecords.keyEnd());
-  std::sort(paths.begin(), paths.end(), [&](const QString& A, const QString& B) {
-    const qint64 a = FRecords.constFind(A)->Opened, b = FRecords.constFind(B)->Opened;
-    return a != b ? a > b : A < B;
-  });
+  const std::vector<QString> paths =
+      ByTime(FRecords, [](const TViewPosition& P) { return P.Opened; });
   return QStringList(paths.begin(), paths.end());
 }
 
@@ -155,7 +153,7 @@ void TPositionStore::Wait() {
 
 QByteArray TPositionStore::Serialize(const QHash<QString, TViewPosition>& Records) {
   QJsonArray files;
-  const std::vector<QString> paths = ByLastUse(Records);
+  const std::vector<QString> paths = ByTime(Records, LastTouched);
   for (size_t i = 0; i < paths.size() && i < static_cast<size_t>(MaxFiles); ++i)
     files.append(ToJson(paths[i], *Records.constFind(paths[i])));
   const QJsonObject root{{QStringLiteral("corvane-positions"), FormatVersion},

@@ -28,18 +28,11 @@ TRecentFiles::~TRecentFiles() {
   if (TheRecentFiles == this) TheRecentFiles = nullptr;
 }
 
-TRecentFiles* TRecentFiles::Instance() {
-  return TheRecentFiles;
-}
-
 void TRecentFiles::Opened(const QString& Path) {
-  if (TheRecentFiles == nullptr || TheRecentFiles->FDesktopList == nullptr) return;
-  try {
+  // A failed write of the desktop's list is only recorded: it is a courtesy to other programs
+  // and never stands between the reader and the document.
+  if (TheRecentFiles != nullptr && TheRecentFiles->FDesktopList != nullptr)
     TheRecentFiles->FDesktopList->Add(TPositionStore::Key(Path));
-  } catch (const std::exception&) {
-    // The desktop's list is a courtesy to other programs: a full disk or a foreign
-    // permission there never stands between the reader and the document.
-  }
 }
 
 QStringList TRecentFiles::Files() const {

@@ -21,8 +21,6 @@ class TRecentFiles : public QObject {
   TRecentFiles(TMainForm& Form, TPositionStore* Store, TDesktopRecentList* DesktopList);
   ~TRecentFiles() override;
 
-  // The program's instance, or nullptr.
-  static TRecentFiles* Instance();
   // Tells the program's instance that Path was opened (nothing without one).
   static void Opened(const QString& Path);
 

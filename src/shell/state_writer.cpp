@@ -21,6 +21,14 @@ void MakeFolders(const std::string& Path) {
   }
 }
 
+// Writes Content to Path now, creating the folder (private to the user) when needed.
+void WriteNow(const std::string& Path, const std::string& Content) {
+  MakeFolders(Path);
+  corvane::TOutputFile file(Path);
+  file.Write(reinterpret_cast<const uint8_t*>(Content.data()), Content.size());
+  file.Commit();
+}
+
 }  // namespace
 
 TStateWriter::TStateWriter() : FThread([this] { Run(); }) {}
@@ -34,7 +42,8 @@ TStateWriter::~TStateWriter() {
   FThread.join();
 }
 
-void TStateWriter::Put(const std::string& Path, std::function<std::string()> Content) {
+void TStateWriter::Put(const std::string& Path,
+                       std::function<std::optional<std::string>()> Content) {
   {
     std::lock_guard<std::mutex> lock(FLock);
     FQueue[Path] = std::move(Content);
@@ -65,13 +74,6 @@ TStateWriter::TStamp TStateWriter::Written(const std::string& Path) const {
   return it == FWritten.end() ? TStamp{} : it->second;
 }
 
-void TStateWriter::WriteNow(const std::string& Path, const std::string& Content) {
-  MakeFolders(Path);
-  corvane::TOutputFile file(Path);
-  file.Write(reinterpret_cast<const uint8_t*>(Content.data()), Content.size());
-  file.Commit();
-}
-
 void TStateWriter::Run() {
   std::unique_lock<std::mutex> lock(FLock);
   for (;;) {
@@ -79,15 +81,17 @@ void TStateWriter::Run() {
     if (FQueue.empty()) return;  // stopping, nothing left
     auto next = FQueue.begin();
     const std::string path = next->first;
-    const std::function<std::string()> content = std::move(next->second);
+    const std::function<std::optional<std::string>()> content = std::move(next->second);
     FQueue.erase(next);
     FWriting = true;
     lock.unlock();
     std::string error;
     TStamp stamp;
     try {
-      WriteNow(path, content());
-      stamp = StampOf(path);
+      if (const std::optional<std::string> bytes = content()) {
+        WriteNow(path, *bytes);
+        stamp = StampOf(path);
+      }
     } catch (const std::exception& E) {
       error = E.what();
     }

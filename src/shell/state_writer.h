@@ -4,11 +4,12 @@
 // contents handed in for one file while a write is under way only the latest is written. The
 // content is made on the writer's thread too, so the caller hands over only how to make it.
 // A failed write (full disk, size limit) leaves the previous file as it was and is only
-// recorded: remembering a position is never worth an error box.
+// recorded: remembering state is never worth an error box.
 #include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -21,8 +22,9 @@ class TStateWriter {
   TStateWriter& operator=(const TStateWriter&) = delete;
 
   // Queues Content, which makes the bytes for Path on the writer's thread, replacing what was
-  // queued earlier and not yet taken. It must use nothing the caller changes meanwhile.
-  void Put(const std::string& Path, std::function<std::string()> Content);
+  // queued earlier and not yet taken; nullopt from it leaves the file as it is. It must use
+  // nothing the caller changes meanwhile.
+  void Put(const std::string& Path, std::function<std::optional<std::string>()> Content);
   // Returns once everything queued before the call is on disk (or failed).
   void Wait();
   // The message of the latest failure; empty when none.
@@ -40,16 +42,12 @@ class TStateWriter {
   // The stamp of the latest version this writer wrote to Path (Size -1: none yet).
   TStamp Written(const std::string& Path) const;
 
-  // Writes Content to Path now, creating the folder (private to the user) when needed.
-  // Raises on failure.
-  static void WriteNow(const std::string& Path, const std::string& Content);
-
  private:
   void Run();
 
   mutable std::mutex FLock;
   std::condition_variable FChanged;
-  std::map<std::string, std::function<std::string()>> FQueue;
+  std::map<std::string, std::function<std::optional<std::string>()>> FQueue;
   bool FWriting = false;
   bool FStop = false;
   std::string FLastError;

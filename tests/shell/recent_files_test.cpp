@@ -136,6 +136,22 @@ TEST(DesktopRecentList, AddReplacesTheFileWholeAndKeepsItsMode) {
   EXPECT_TRUE(QFile::exists(fresh));
 }
 
+TEST(DesktopRecentList, FilesOpenedInQuickSuccessionAreAllListed) {
+  App();
+  TTestFolder folder;
+  const QString list = folder.Write(QStringLiteral("recently-used.xbel"), OtherPrograms);
+  TDesktopRecentList desktop(list);
+  for (int i = 0; i < 20; ++i) desktop.Add(QStringLiteral("/docs/q%1.pdf").arg(i));
+  desktop.Wait();
+  EXPECT_EQ(desktop.LastError(), "");
+  QFile file(list);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray written = file.readAll();
+  EXPECT_TRUE(written.startsWith(OtherPrograms.left(OtherPrograms.lastIndexOf("</xbel>"))));
+  for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(OurEntries(written, QStringLiteral("file:///docs/q%1.pdf").arg(i)).size(), 1) << i;
+}
+
 class RecentFilesTest : public TFrameTest {};
 
 TEST_F(RecentFilesTest, TheOpenButtonListsTheLastTenExistingFilesAndOpensThem) {
