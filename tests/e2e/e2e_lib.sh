@@ -91,10 +91,20 @@ start_session() {
   export DBUS_SESSION_BUS_ADDRESS
   DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p "$WORK/bus")
 
-  env "${SVC_ENV[@]}" openbox >"$WORK/openbox.log" 2>&1 &
-  WM_PID=$!
-  wait_for 20 wm_running || fail "the window manager did not start"
+  # Once seen under load: no window manager after 20 s. It gets longer, a second start if it
+  # ended, and its own words when it still fails.
+  local try
+  for try in 1 2; do
+    env "${SVC_ENV[@]}" openbox >>"$WORK/openbox.log" 2>&1 &
+    WM_PID=$!
+    wait_for 40 wm_up_or_ended || true
+    wm_running && return
+    ! kill -0 "$WM_PID" 2>/dev/null || break
+  done
+  fail "the window manager did not start (it $(kill -0 "$WM_PID" 2>/dev/null && echo 'is running' ||
+    echo ended)): $(cat "$WORK/openbox.log")"
 }
+wm_up_or_ended() { wm_running || ! kill -0 "$WM_PID" 2>/dev/null; }
 
 # corvane's environment: its own home and runtime folder.
 APP_ENV=(HOME="$APP_HOME" XDG_CONFIG_HOME="$APP_HOME/.config" XDG_CACHE_HOME="$APP_HOME/.cache"
