@@ -386,9 +386,8 @@ TEST_F(PageKeysTest, AutoScrollRunsWhileThePointerIsOutsideDuringADrag) {
   EXPECT_EQ(bar.value(), 0);
 
   Move(QPoint(300, 610));
-  QTest::qWait(180);
+  QTRY_VERIFY(bar.value() >= 50);
   const int scrolled = bar.value();
-  EXPECT_GE(scrolled, 50);
   EXPECT_EQ(scrolled % 25, 0);
 
   Move(QPoint(300, 300));  // back inside: it stops
@@ -397,8 +396,7 @@ TEST_F(PageKeysTest, AutoScrollRunsWhileThePointerIsOutsideDuringADrag) {
   EXPECT_EQ(bar.value(), stopped);
 
   Move(QPoint(300, 610));
-  QTest::qWait(120);
-  EXPECT_GT(bar.value(), stopped);
+  QTRY_VERIFY(bar.value() > stopped);
   Release(QPoint(300, 610));  // the release stops it too
   const int released = bar.value();
   QTest::qWait(150);

@@ -39,9 +39,9 @@ TEST(TimerServiceTest, IdsAreNonZeroAndUniqueAndTicksArriveOnTheUiThread) {
   service.Stop(a);
   EXPECT_EQ(service.ActiveCount(), 1);
   ticks.clear();
-  QTest::qWait(30);
+  // Two ticks of b, with the same interval, give the stopped a its chances to tick.
+  QTRY_VERIFY(std::count(ticks.begin(), ticks.end(), b) >= 2);
   EXPECT_EQ(std::count(ticks.begin(), ticks.end(), a), 0);
-  EXPECT_GT(std::count(ticks.begin(), ticks.end(), b), 0);
   service.Stop(b);
   service.Stop(b);  // twice is harmless
   service.Stop(12345);
