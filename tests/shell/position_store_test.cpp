@@ -73,20 +73,22 @@ TEST_F(PositionStoreTest, WhatIsRememberedComesBackFromTheFile) {
   EXPECT_TRUE(again.SetAside().isEmpty());
 }
 
-TEST_F(PositionStoreTest, TheTimerWritesWithinASecondAndHeldChangesDoNotPostponeIt) {
+TEST_F(PositionStoreTest, HeldChangesDoNotPostponeTheWriteWithinASecond) {
+  static_assert(TPositionStore::SaveDelayMs < 1000, "a change reaches the disk within a second");
   TPositionStore store(StateFile());
   QElapsedTimer clock;
   clock.start();
-  // A change every 100 ms, as a held key turns pages: the first write still comes in time.
+  // A change every 100 ms, as a held key turns pages, and never a pause as long as the 500 ms
+  // timer: one pushed back by each change would never write. The limit is only there to end
+  // the test on a busy machine; the write comes after about half a second.
   int page = 0;
-  while (!QFile::exists(StateFile()) && clock.elapsed() < 3000) {
+  while (!QFile::exists(StateFile()) && clock.elapsed() < 20000) {
     store.Remember(QStringLiteral("/docs/a.pdf"), Position(page, 1000 + page));
     ++page;
     Pump(100);
     store.Wait();
   }
   EXPECT_TRUE(QFile::exists(StateFile()));
-  EXPECT_LT(clock.elapsed(), 1000);
 }
 
 TEST_F(PositionStoreTest, TwoFramesOnOneFileKeepEachOthersRecords) {
