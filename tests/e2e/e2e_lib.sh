@@ -118,6 +118,17 @@ launch_app() {
   wait_for 30 ui_has '^  frame\tCorvane\t' || fail "the frame did not appear"
 }
 
+# Starts a second corvane with Arguments, which must hand them to the running frame and end at
+# once with status 0. One that took no answer from the frame would open a frame of its own and
+# never end, so it is given 30 s.
+hand_over() {
+  local status=0
+  env -u QT_QPA_PLATFORM "${APP_ENV[@]}" timeout 30 "$BIN/corvane" "$@" >"$WORK/second.log" 2>&1 ||
+    status=$?
+  [ $status -ne 124 ] || fail "a second corvane $* did not end within 30 s: it kept its request"
+  [ $status -eq 0 ] || fail "a second corvane $* ended with $status: $(cat "$WORK/second.log")"
+}
+
 # Finds the frame's X window and activates it.
 find_frame() {
   FRAME=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$APP_PID" --name '^Corvane$' |

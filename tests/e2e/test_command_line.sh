@@ -43,19 +43,12 @@ tops=$(doc_windows | cut -f2 | cut -d' ' -f2 | sort -u | wc -l)
 [ "$tops" -eq 2 ] || fail "the two windows are not tiled: $(doc_windows)"
 
 # A second corvane: the running frame takes its file, and it ends at once with status 0.
-second() {
-  env -u QT_QPA_PLATFORM "${APP_ENV[@]}" timeout 20 "$BIN/corvane" "$@" >"$WORK/second.log" 2>&1
-}
-status=0
-second third.pdf || status=$?
-[ $status -eq 0 ] || fail "the second corvane ended with $status: $(cat "$WORK/second.log")"
+hand_over third.pdf
 wait_for 10 has_doc_windows 3 || fail "the running frame did not open the third file"
 has_doc_window "$DOCS/third.pdf" || fail "no window titled $DOCS/third.pdf"
 [ "$(xdotool search --onlyvisible --name '^Corvane$' | wc -l)" -eq 1 ] || fail "a second frame appeared"
 # Without files it only brings the frame forward.
-status=0
-second || status=$?
-[ $status -eq 0 ] || fail "a second corvane without files ended with $status"
+hand_over
 [ "$(doc_window_count)" -eq 3 ] || fail "a second corvane without files changed the windows"
 
 # --new-window: a frame of its own, which does not take the running frame's requests.

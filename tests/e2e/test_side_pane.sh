@@ -56,12 +56,7 @@ sleep 0.5  # for the person looking at the screenshot: the pictures are drawn wh
 frame_shot "$shots/e2e-side-pane-pages.png"
 
 # A second start hands its file to this frame, with the page: past the end, the last one.
-# It must end on its own: one that took no answer from the frame would open a frame of its own.
-status=0
-env -u QT_QPA_PLATFORM "${APP_ENV[@]}" timeout 30 "$BIN/corvane" --page 500 "$DOCS/second.pdf" \
-  >"$WORK/second.log" 2>&1 || status=$?
-[ $status -ne 124 ] || fail "the second corvane did not end within 30 s: it kept its file"
-[ $status -eq 0 ] || fail "the second corvane failed with status $status: $(cat "$WORK/second.log")"
+hand_over --page 500 "$DOCS/second.pdf"
 wait_for 30 has_doc_windows 2 || fail "the running frame did not open the second file"
 status_is "ページ $PAGES / $PAGES"
 
