@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <memory>
 
-#include "shell/file_watcher.h"
-#include "shell/mdi_child.h"
+#include "shell/documents/file_watcher.h"
+#include "shell/frame/mdi_child.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "shell/about_box.h"
-#include "shell/application.h"
-#include "shell/main_form.h"
+#include "shell/frame/about_box.h"
+#include "shell/app/application.h"
+#include "shell/frame/main_form.h"
 
 // The one application object of the test process.
 TApplication& App();

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "core/document.h"
-#include "shell/file_watcher.h"
-#include "shell/main_form.h"
-#include "shell/mdi_child.h"
+#include "shell/documents/file_watcher.h"
+#include "shell/frame/main_form.h"
+#include "shell/frame/mdi_child.h"
 #include "shell_support.h"
 #include "soak_memory.h"
 

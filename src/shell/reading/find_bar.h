@@ -1,0 +1,57 @@
+#pragma once
+// TFindBar: the find bar at the bottom of a document window. It searches the window's
+// document (TDocumentSearch), turns the view to each match, selects it, marks every match of
+// the shown page with the view's highlighting and counts the matches. Each window has its own
+// bar and so its own query.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWidget>
+
+#include "shell/reading/document_search.h"
+
+namespace corvane {
+class TPdfControl;
+}
+
+class TFindBar : public QWidget {
+ public:
+  TFindBar(corvane::TPdfControl& Control, QWidget* Parent);
+
+  // Shows the bar with the focus in its text box, the text selected.
+  void Open();
+  // Hides the bar, stops the search and removes the marks; the view gets the focus back.
+  void Close();
+  void FindNext();
+  void FindPrevious();
+
+  TDocumentSearch& Search() { return FSearch; }
+  QLineEdit* Edit() const { return FEdit; }
+  QLabel* Counter() const { return FCounter; }
+  QCheckBox* MatchCase() const { return FMatchCase; }
+  QCheckBox* WholeWord() const { return FWholeWord; }
+  QProgressBar* Progress() const { return FProgress; }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  TSearchQuery Query() const;
+  void QueryChanged();
+  void ShowMatch(const TSearchMatch& Match);
+  void UpdateCounter();
+
+  corvane::TPdfControl& FControl;
+  TDocumentSearch FSearch;
+  QLineEdit* FEdit;
+  QPushButton* FPrevious;
+  QPushButton* FNext;
+  QCheckBox* FMatchCase;
+  QCheckBox* FWholeWord;
+  QLabel* FCounter;
+  QProgressBar* FProgress;
+  QToolButton* FClose;
+};
