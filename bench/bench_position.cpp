@@ -8,8 +8,8 @@
 
 #include "bench_support.h"
 #include "control/pdf_control.h"
-#include "shell/position_keeper.h"
-#include "shell/position_store.h"
+#include "shell/frame/position_keeper.h"
+#include "shell/memory/position_store.h"
 
 namespace corvane::bench {
 

@@ -7,7 +7,7 @@
 
 #include "bench_support.h"
 #include "core/document.h"
-#include "shell/document_search.h"
+#include "shell/reading/document_search.h"
 
 namespace corvane::bench {
 

@@ -17,8 +17,8 @@
 
 #include "bench_support.h"
 #include "control/pdf_control.h"
-#include "shell/side_pane.h"
-#include "shell/thumbnail_model.h"
+#include "shell/reading/side_pane.h"
+#include "shell/reading/thumbnail_model.h"
 
 namespace corvane::bench {
 
