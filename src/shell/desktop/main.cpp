@@ -11,6 +11,7 @@
 #include "shell/memory/desktop_recent_list.h"
 #include "shell/documents/file_watcher.h"
 #include "shell/frame/main_form.h"
+#include "shell/frame/recent_files_menu.h"
 #include "shell/desktop/pdfium_preload.h"
 #include "shell/memory/position_store.h"
 #include "shell/memory/recent_files.h"
@@ -48,7 +49,8 @@ int main(int argc, char* argv[]) {
       TPositionStore::SetInstance(&positions);
       TMainForm MainForm;
       TDesktopRecentList desktopRecent(TDesktopRecentList::DefaultFileName());
-      TRecentFiles recentFiles(MainForm, &positions, &desktopRecent);
+      TRecentFiles recentFiles(&positions, &desktopRecent);
+      TRecentFilesMenu recentMenu(MainForm, recentFiles);
       TAboutBox1 AboutBox1(&MainForm);
       MainForm.SetAboutBox(&AboutBox1);
       service.SetFrame(&MainForm);
