@@ -4,15 +4,15 @@
 
 #include "platform/allocator_settings.h"
 #include "platform/file_error.h"
-#include "shell/frame/about_box.h"
 #include "shell/app/application.h"
 #include "shell/desktop/application_service.h"
 #include "shell/desktop/command_line.h"
-#include "shell/memory/desktop_recent_list.h"
+#include "shell/desktop/pdfium_preload.h"
 #include "shell/documents/file_watcher.h"
+#include "shell/frame/about_box.h"
 #include "shell/frame/main_form.h"
 #include "shell/frame/recent_files_menu.h"
-#include "shell/desktop/pdfium_preload.h"
+#include "shell/memory/desktop_recent_list.h"
 #include "shell/memory/position_store.h"
 #include "shell/memory/recent_files.h"
 

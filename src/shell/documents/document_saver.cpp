@@ -107,8 +107,7 @@ bool TDocumentSaver::SaveTo(const QString& Path) {
     const struct stat written = SaveDocumentFile(FDocument, Path);
     if (own) {
       // The rename onto the window's name is the window's own doing, not a foreign change.
-      if (std::shared_ptr<TMyThread> watcher = FWatcher.lock())
-        watcher->ExpectOwnFile(written);
+      if (std::shared_ptr<TMyThread> watcher = FWatcher.lock()) watcher->ExpectOwnFile(written);
       FKnown = true;
       FDevice = written.st_dev;
       FInode = written.st_ino;

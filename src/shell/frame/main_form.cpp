@@ -14,12 +14,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/frame/about_box.h"
 #include "shell/app/application.h"
-#include "shell/frame/close_guard.h"
-#include "shell/documents/document_saver.h"
-#include "shell/frame/full_screen.h"
 #include "shell/app/images.h"
+#include "shell/documents/document_saver.h"
+#include "shell/frame/about_box.h"
+#include "shell/frame/close_guard.h"
+#include "shell/frame/full_screen.h"
 #include "shell/frame/mdi_child.h"
 #include "shell/reading/page_status.h"
 
