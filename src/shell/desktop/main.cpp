@@ -8,6 +8,7 @@
 #include "shell/desktop/application_service.h"
 #include "shell/desktop/command_line.h"
 #include "shell/desktop/pdfium_preload.h"
+#include "shell/desktop/termination_signal.h"
 #include "shell/documents/file_watcher.h"
 #include "shell/frame/about_box.h"
 #include "shell/frame/main_form.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[]) {
   int result;
   {
     TApplication application(argc, argv);
+    TTerminationSignal termination;
     {
       // Goes after the frame: requests reach the frame only while it exists.
       TApplicationService service(TApplicationService::SessionBus());
