@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Find with folding on a Japanese page: 「ぱっけーじ」 typed into the find bar finds the same three
+# Find with folding on a Japanese page: 「ぱっけーじ」 entered into the find bar finds the same three
 # hits as 「パッケージ」, marked on the characters of each katakana word on the screen; with
 # 全角と半角を区別 and ひらがなとカタカナを区別 checked it finds none and nothing is marked.
 source "$(dirname "$0")/e2e_lib.sh" "$@"
@@ -19,8 +19,9 @@ mark_counts() {
 img = ppm(sys.argv[1])
 l, t, w, h = map(int, sys.argv[2].split())
 boxes = [tuple(map(float, b.split())) for b in sys.argv[3].split(";")]
+# The page may run below the view: its width gives the scale.
 def screen(x, y):
-    return l + x * w / 595, t + (842 - y) * h / 842
+    return l + x * w / 595, t + (842 - y) * w / 595
 def marked(c):
     return all(abs(a - b) <= 14 for a, b in zip(c, (254, 199, 153)))
 out = []
@@ -47,11 +48,11 @@ print(" ".join(out))
 ' "$WORK/marks.ppm" "$PAGE_X $PAGE_Y $PAGE_W $PAGE_H" "$BOXES"
 }
 
-# Every katakana word is well covered by marks, and no mark lies elsewhere on the page.
+# Every katakana word is well covered by marks (one character of five would be some 200), and no mark lies elsewhere on the page.
 on_the_words() {
   local a b c stray
   read -r a b c stray <<<"$(mark_counts)"
-  [ "$a" -gt 250 ] && [ "$b" -gt 250 ] && [ "$c" -gt 250 ] && [ "$stray" -lt 20 ]
+  [ "$a" -gt 350 ] && [ "$b" -gt 350 ] && [ "$c" -gt 350 ] && [ "$stray" -lt 20 ]
 }
 nothing_marked() {
   local a b c stray
@@ -59,10 +60,11 @@ nothing_marked() {
   [ "$a" -eq 0 ] && [ "$b" -eq 0 ] && [ "$c" -eq 0 ] && [ "$stray" -eq 0 ]
 }
 
-# Replaces the find bar's text with Text, typed.
+# Replaces the find bar's text with Text as an input method commits it: all at once. (xdotool's
+# typing of kana remaps a key for each character, which the program can read too late.)
 query() {
-  xdotool key ctrl+a BackSpace
-  xdotool type --delay 40 "$1"
+  set_clipboard "$1"
+  xdotool key ctrl+a ctrl+v
 }
 
 start_session
