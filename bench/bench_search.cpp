@@ -9,6 +9,7 @@
 
 #include "bench_support.h"
 #include "core/document.h"
+#include "core/page.h"
 #include "shell/reading/document_search.h"
 
 namespace corvane::bench {
@@ -69,21 +70,22 @@ void BM_DocumentSearch(benchmark::State& State, const char16_t* Word) {
 }
 
 // The R manual (bench/compare.sh gathers it) in one window: the first search for a word it
-// does not hold, the second one on the same document, today's first search (PDFium's search
-// page by page, as the find bar did), and MuPDF's text dump of the whole file, side by side.
+// does not hold (with the document's loading), the second one on the same document, today's
+// first search (PDFium's search on every page of the document model, as the find bar did), the
+// same with raw PDFium calls, and MuPDF's text dump of the whole file, side by side.
 void BM_ManualSearch(benchmark::State& State, const std::string& Path) {
   constexpr char16_t kAbsent[] = u"zqxjvkw";
   const QString mutool = QStandardPaths::findExecutable(QStringLiteral("mutool"));
-  std::vector<double> first, second, today, mupdf;
+  std::vector<double> first, second, today, rawFind, mupdf;
   int pages = 0;
   for (auto _ : State) {
     double elapsed = 0;
     {
       TPdfDocument document;
+      auto start = TClock::now();
       document.LoadFromFile(Path);
       pages = document.PageCount();
       TDocumentSearch search;
-      auto start = TClock::now();
       search.Start(document, {QString::fromStdU16String(kAbsent), false, false}, 0);
       search.RunToEnd();
       first.push_back(Seconds(TClock::now() - start));
@@ -93,6 +95,25 @@ void BM_ManualSearch(benchmark::State& State, const std::string& Path) {
       second.push_back(Seconds(TClock::now() - start));
       elapsed += first.back() + second.back();
       State.counters["cache_mb"] = static_cast<double>(search.TextCache().Bytes()) / (1 << 20);
+    }
+    {
+      // Today's find bar: PDFium's search on every page of the document model.
+      TPdfDocument document;
+      const auto start = TClock::now();
+      document.LoadFromFile(Path);
+      for (int i = 0; i < pages; ++i) {
+        TPdfPage& page = document.GetPage(i);
+        if (page.BeginFind(kAbsent, false, false, false)) {
+          int index = 0;
+          int count = 0;
+          while (page.FindNext(index, count)) {
+          }
+          page.EndFind();
+        }
+        page.Close();
+      }
+      today.push_back(Seconds(TClock::now() - start));
+      elapsed += today.back();
     }
     {
       const std::vector<uint8_t> bytes = ReadFileBytes(Path);
@@ -107,8 +128,8 @@ void BM_ManualSearch(benchmark::State& State, const std::string& Path) {
         }
         pdfium::FPDFText_FindClose(find);
       }
-      today.push_back(Seconds(TClock::now() - start));
-      elapsed += today.back();
+      rawFind.push_back(Seconds(TClock::now() - start));
+      elapsed += rawFind.back();
     }
     if (!mutool.isEmpty()) {
       QElapsedTimer timer;
@@ -126,6 +147,7 @@ void BM_ManualSearch(benchmark::State& State, const std::string& Path) {
   State.counters["first_ms"] = Median(first) * 1000;
   State.counters["second_ms"] = Median(second) * 1000;
   State.counters["today_first_ms"] = Median(today) * 1000;
+  State.counters["raw_find_ms"] = Median(rawFind) * 1000;
   State.counters["ratio_first"] = Median(first) / Median(today);
   if (!mupdf.empty()) State.counters["mutool_txt_ms"] = Median(mupdf) * 1000;
 }

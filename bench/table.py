@@ -24,7 +24,7 @@ GOALS = {
 SHOWN = ["time_ms", "cpu_ms", "ours_ms", "raw_ms", "ratio", "show_ms", "ratio_shown", "ratio_first", "renders_per_iter",
          "ours_kb_per_doc", "raw_kb_per_doc", "ours_peak_kb", "raw_peak_kb", "picture_kb",
          "ratio_goal", "matches", "rects", "chars",
-         "first_ms", "second_ms", "today_first_ms", "mutool_txt_ms", "cache_mb"]
+         "first_ms", "second_ms", "today_first_ms", "raw_find_ms", "mutool_txt_ms", "cache_mb"]
 
 
 def number(v):

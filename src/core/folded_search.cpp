@@ -140,6 +140,13 @@ std::vector<TFoldedSearch::TUnit> TFoldedSearch::Fold(std::u16string_view Text,
       c = 0x10000 + ((c - 0xD800) << 10) + (Text[i + 1] - 0xDC00);
       ++i;
     }
+    // Most text is plain ASCII: only case and the hyphen to look at.
+    if (c > U' ' && c < 0x7F && c != U'-') {
+      if (!Options.MatchCase && c >= U'A' && c <= U'Z') c += 32;
+      lastRaw = c;
+      units.push_back({c, index, index});
+      continue;
+    }
     if (IsSpace(c)) {
       const bool lineEnd = c == U'\r' || c == U'\n';
       if (!units.empty() && (units.back().Char == kGap || units.back().Char == kHyphenBreak)) {
