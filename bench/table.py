@@ -18,11 +18,13 @@ GOALS = {
     "ViewHighlightChange": ("renders_per_iter", 0, "renders nothing"),
     "MemoryPeakView": ("ratio_goal", 1.0, "<= 1.2x raw + picture"),
     "AccessiblePageTurn": ("ratio", 1.10, "<= 1.10x without an assistive technology"),
+    "ManualSearch": ("ratio_first", 1.10, "first <= 1.10x today's first, second <= 100 ms"),
 }
 
 SHOWN = ["time_ms", "cpu_ms", "ours_ms", "raw_ms", "ratio", "show_ms", "ratio_shown", "ratio_first", "renders_per_iter",
          "ours_kb_per_doc", "raw_kb_per_doc", "ours_peak_kb", "raw_peak_kb", "picture_kb",
-         "ratio_goal", "matches", "rects", "chars"]
+         "ratio_goal", "matches", "rects", "chars",
+         "first_ms", "second_ms", "today_first_ms", "raw_find_ms", "mutool_txt_ms", "cache_mb"]
 
 
 def number(v):

@@ -14,8 +14,11 @@ const std::vector<TCommand>& Commands() {
       {"text", "corvane-pdf text FILE [--page N] [--password PW | --password-file FILE]\n",
        RunText},
       {"find",
-       "corvane-pdf find FILE [--page N] [--match-case] [--whole-word] [--backward]\n"
-       "                 [--password PW | --password-file FILE] [--] TEXT\n",
+       "corvane-pdf find FILE [--page N] [--match-case] [--match-width] [--match-kana]\n"
+       "                 [--whole-word] [--backward] [--password PW | --password-file FILE]\n"
+       "                 [--] TEXT\n"
+       "    Full-width and half-width forms, hiragana and katakana, and capital and small\n"
+       "    letters match each other unless --match-width, --match-kana, --match-case.\n",
        RunFind},
       {"render",
        "corvane-pdf render FILE [--page N | --pages A-B] [--dpi D | --size WxH]\n"

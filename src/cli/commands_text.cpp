@@ -1,4 +1,6 @@
 // info, text and find: facts about the document and the text of its pages.
+#include <algorithm>
+
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/document_io.h"
@@ -6,7 +8,9 @@
 #include "cli/output.h"
 #include "cli/utf.h"
 #include "core/document.h"
+#include "core/folded_search.h"
 #include "core/page.h"
+#include "core/page_text_cache.h"
 
 namespace corvane::cli {
 
@@ -89,6 +93,8 @@ int RunFind(const TArgs& Args) {
                             kPasswordFileOption,
                             kPageOption,
                             {"--match-case"},
+                            {"--match-width"},
+                            {"--match-kana"},
                             {"--whole-word"},
                             {"--backward"}});
   a.RequirePositionals(2, "FILE and TEXT");
@@ -98,36 +104,34 @@ int RunFind(const TArgs& Args) {
   OpenDocument(doc, a.Positionals()[0], PasswordOption(a));
   const TPageSpan pages = SelectedPages(a, doc);
   const bool backward = a.Has("--backward");
-
-  const std::u16string text = ToUtf16(needle);
+  const TFoldedSearch search(ToUtf16(needle),
+                             {a.Has("--match-case"), a.Has("--match-width"),
+                              a.Has("--match-kana"), a.Has("--whole-word")});
 
   TJsonWriter j;
   j.BeginArray();
   for (int n = 0; n < pages.Count(); ++n) {
     const int i = backward ? pages.Last - n : pages.First + n;
     TPdfPage& page = doc.GetPage(i);
-    if (page.BeginFind(text, a.Has("--match-case"), a.Has("--whole-word"), backward)) {
-      int index = 0;
-      int count = 0;
-      while (backward ? page.FindPrev(index, count) : page.FindNext(index, count)) {
-        j.BeginObject();
-        j.Key("page");
-        j.Number(i + 1);
-        j.Key("index");
-        j.Number(index);
-        j.Key("count");
-        j.Number(count);
-        j.Key("rects");
-        j.BeginArray();
-        const int rects = page.GetTextRectCount(index, count);
-        for (int r = 0; r < rects; ++r) {
-          const TPdfRect rect = page.GetTextRect(r);
-          j.Floats({rect.Left, rect.Top, rect.Right, rect.Bottom});
-        }
-        j.EndArray();
-        j.EndObject();
+    std::vector<TTextHit> hits = search.Find(TPageTextCache::ReadAll(page));
+    if (backward) std::reverse(hits.begin(), hits.end());
+    for (const TTextHit& hit : hits) {
+      j.BeginObject();
+      j.Key("page");
+      j.Number(i + 1);
+      j.Key("index");
+      j.Number(hit.CharIndex);
+      j.Key("count");
+      j.Number(hit.Count);
+      j.Key("rects");
+      j.BeginArray();
+      const int rects = page.GetTextRectCount(hit.CharIndex, hit.Count);
+      for (int r = 0; r < rects; ++r) {
+        const TPdfRect rect = page.GetTextRect(r);
+        j.Floats({rect.Left, rect.Top, rect.Right, rect.Bottom});
       }
-      page.EndFind();
+      j.EndArray();
+      j.EndObject();
     }
     page.Close();
   }

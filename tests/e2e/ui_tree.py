@@ -19,7 +19,8 @@ def states(node):
     s = node.get_state_set()
     names = []
     for state, name in ((Atspi.StateType.ENABLED, "enabled"), (Atspi.StateType.ACTIVE, "active"),
-                        (Atspi.StateType.FOCUSED, "focused")):
+                        (Atspi.StateType.FOCUSED, "focused"),
+                        (Atspi.StateType.CHECKED, "checked")):
         if s.contains(state):
             names.append(name)
     return ",".join(names), s.contains(Atspi.StateType.SHOWING)

@@ -38,7 +38,13 @@ void TDocumentSearch::Reset(corvane::TPdfDocument* Document, const TSearchQuery&
   FTimer.stop();
   FDocument = Document;
   FQuery = Query;
-  FText = Query.Text.toStdU16String();
+  FFinder.reset();
+  if (Document != nullptr) {
+    FFinder.emplace(Query.Text.toStdU16String(),
+                    corvane::TFoldOptions{Query.MatchCase, Query.MatchWidth, Query.MatchKana,
+                                          Query.MatchWholeWord});
+    FTexts.Bind(*Document);
+  }
   FCounts.clear();
   FScanned = 0;
   FTotal = 0;
@@ -125,17 +131,32 @@ void TDocumentSearch::Land(int Page, int Ordinal) {
 
 TSearchMatch TDocumentSearch::Locate(int Page, int Ordinal) {
   TSearchMatch match{Page, Ordinal, 0, 0};
-  TPdfPage& page = FDocument->GetPage(Page);
-  if (page.BeginFind(FText, FQuery.MatchCase, FQuery.MatchWholeWord, false)) {
-    int index = 0;
-    int count = 0;
-    for (int i = 0; i <= Ordinal && page.FindNext(index, count); ++i) {
-      match.CharIndex = index;
-      match.Count = count;
-    }
-    page.EndFind();
+  const std::vector<corvane::TTextHit> hits = PageHits(Page);
+  if (Ordinal >= 0 && Ordinal < static_cast<int>(hits.size())) {
+    match.CharIndex = hits[static_cast<size_t>(Ordinal)].CharIndex;
+    match.Count = hits[static_cast<size_t>(Ordinal)].Count;
   }
   return match;
+}
+
+std::vector<corvane::TTextHit> TDocumentSearch::PageHits(int Page) {
+  if (!FFinder || FDocument == nullptr || Page < 0 || Page >= PageCount()) return {};
+  try {
+    return FFinder->Find(PageText(Page));
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+const std::u16string& TDocumentSearch::PageText(int Page) {
+  if (const std::u16string* kept = FTexts.Find(Page)) return *kept;
+  const bool wasOpen = FDocument->IsPageLoaded(Page);
+  TPdfPage& page = FDocument->GetPage(Page);
+  const std::u16string& text = FTexts.Store(Page, corvane::TPageTextCache::ReadAll(page));
+  // Pages opened only to be searched are released again, or a long document would end
+  // up wholly in memory; a page someone else opened stays as it was.
+  if (!wasOpen && !page.Annotations().AnnotationsLoaded()) page.Close();
+  return text;
 }
 
 int TDocumentSearch::NextUnscanned() {
@@ -153,17 +174,7 @@ int TDocumentSearch::NextUnscanned() {
 void TDocumentSearch::CountPage(int Page) {
   int count = 0;
   try {
-    const bool wasOpen = FDocument->IsPageLoaded(Page);
-    TPdfPage& page = FDocument->GetPage(Page);
-    if (page.BeginFind(FText, FQuery.MatchCase, FQuery.MatchWholeWord, false)) {
-      int index = 0;
-      int length = 0;
-      while (page.FindNext(index, length)) ++count;
-      page.EndFind();
-    }
-    // Pages opened only to be searched are released again, or a long document would end
-    // up wholly in memory; a page someone else opened stays as it was.
-    if (!wasOpen && !page.Annotations().AnnotationsLoaded()) page.Close();
+    count = FFinder->Count(PageText(Page));
   } catch (const std::exception&) {
     // A page that cannot be opened has nothing to find; the search goes on.
     count = 0;

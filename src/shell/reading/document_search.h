@@ -3,13 +3,20 @@
 // user-interface thread (PDFium is not thread-safe), so that a long document never stops the
 // window. It counts the matches of every page, moves to the next or previous match from a
 // page across the pages, wrapping at the ends, and is cancelled at once by a new query.
+// Matching folds widths, kana and case as the query asks (core/folded_search.h); the text of
+// every page read stays in a cache bounded as core/page_text_cache.h states, so that the next
+// query on the same document reads no page again.
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "core/folded_search.h"
+#include "core/page_text_cache.h"
 
 namespace corvane {
 class TPdfDocument;
@@ -19,6 +26,9 @@ struct TSearchQuery {
   QString Text;
   bool MatchCase = false;
   bool MatchWholeWord = false;
+  // Full-width and half-width forms differ; hiragana and katakana differ.
+  bool MatchWidth = false;
+  bool MatchKana = false;
 };
 
 // One match: its page, its place among that page's matches and its characters.
@@ -56,6 +66,9 @@ class TDocumentSearch : public QObject {
   // Matches of Page; -1 while not counted.
   int PageMatches(int Page) const { return FCounts[Page]; }
   const TSearchMatch& Current() const { return FCurrent; }
+  // Every match of Page (its text read now unless kept); none without a query.
+  std::vector<corvane::TTextHit> PageHits(int Page);
+  const corvane::TPageTextCache& TextCache() const { return FTexts; }
   // 1-based number of the current match among all, 0 when unknown or none.
   int CurrentNumber() const;
 
@@ -80,12 +93,15 @@ class TDocumentSearch : public QObject {
   void Slice();
   int NextUnscanned();
   void CountPage(int Page);
+  // Page's text from the cache, else read (opening the page for it and closing it again).
+  const std::u16string& PageText(int Page);
   TSearchMatch Locate(int Page, int Ordinal);
   void Land(int Page, int Ordinal);
 
   corvane::TPdfDocument* FDocument = nullptr;
   TSearchQuery FQuery;
-  std::u16string FText;  // FQuery.Text as the pages take it
+  std::optional<corvane::TFoldedSearch> FFinder;
+  corvane::TPageTextCache FTexts;
   std::vector<int> FCounts;
   int FScanned = 0;
   int FTotal = 0;

@@ -31,7 +31,7 @@ void ScrollIntoView(TPdfControl& Control, const corvane::TRect& R) {
 }  // namespace
 
 TFindBar::TFindBar(TPdfControl& Control, QWidget* Parent)
-    : QWidget(Parent), FControl(Control), FSearch() {
+    : QWidget(Parent), FControl(Control), FSearch(), FMarks(Control, FSearch, this) {
   setObjectName(QStringLiteral("FindBar"));
   setAccessibleName(QStringLiteral("検索バー"));
   auto* layout = new QHBoxLayout(this);
@@ -72,6 +72,8 @@ TFindBar::TFindBar(TPdfControl& Control, QWidget* Parent)
   };
   FMatchCase = check("FindMatchCase", "大文字と小文字を区別");
   FWholeWord = check("FindWholeWord", "単語単位");
+  FMatchWidth = check("FindMatchWidth", "全角と半角を区別");
+  FMatchKana = check("FindMatchKana", "ひらがなとカタカナを区別");
 
   FCounter = new QLabel(this);
   FCounter->setObjectName(QStringLiteral("FindCounter"));
@@ -112,7 +114,8 @@ TFindBar::TFindBar(TPdfControl& Control, QWidget* Parent)
 }
 
 TSearchQuery TFindBar::Query() const {
-  return {FEdit->text(), FMatchCase->isChecked(), FWholeWord->isChecked()};
+  return {FEdit->text(), FMatchCase->isChecked(), FWholeWord->isChecked(),
+          FMatchWidth->isChecked(), FMatchKana->isChecked()};
 }
 
 void TFindBar::Open() {
@@ -124,7 +127,7 @@ void TFindBar::Open() {
 
 void TFindBar::Close() {
   FSearch.Cancel();
-  FControl.ClearHighlightText();
+  FMarks.Clear();
   const bool hadFocus = isAncestorOf(QApplication::focusWidget());
   hide();
   if (hadFocus) FControl.setFocus(Qt::OtherFocusReason);
@@ -134,11 +137,11 @@ void TFindBar::QueryChanged() {
   const TSearchQuery query = Query();
   if (query.Text.isEmpty()) {
     FSearch.Cancel();
-    FControl.ClearHighlightText();
+    FMarks.Clear();
     return;
   }
-  FControl.HightlightText(query.Text, query.MatchCase, query.MatchWholeWord);
   FSearch.Start(FControl.Document(), query, FControl.PageIndex());
+  FMarks.Update();
 }
 
 void TFindBar::FindNext() {

@@ -1,7 +1,7 @@
 #pragma once
 // TFindBar: the find bar at the bottom of a document window. It searches the window's
 // document (TDocumentSearch), turns the view to each match, selects it, marks every match of
-// the shown page with the view's highlighting and counts the matches. Each window has its own
+// the shown page (TSearchMarks) and counts the matches. Each window has its own
 // bar and so its own query.
 #include <QCheckBox>
 #include <QLabel>
@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "shell/reading/document_search.h"
+#include "shell/reading/search_marks.h"
 
 namespace corvane {
 class TPdfControl;
@@ -33,6 +34,9 @@ class TFindBar : public QWidget {
   QLabel* Counter() const { return FCounter; }
   QCheckBox* MatchCase() const { return FMatchCase; }
   QCheckBox* WholeWord() const { return FWholeWord; }
+  QCheckBox* MatchWidth() const { return FMatchWidth; }
+  QCheckBox* MatchKana() const { return FMatchKana; }
+  const TSearchMarks& Marks() const { return FMarks; }
   QProgressBar* Progress() const { return FProgress; }
 
  protected:
@@ -46,11 +50,14 @@ class TFindBar : public QWidget {
 
   corvane::TPdfControl& FControl;
   TDocumentSearch FSearch;
+  TSearchMarks FMarks;
   QLineEdit* FEdit;
   QPushButton* FPrevious;
   QPushButton* FNext;
   QCheckBox* FMatchCase;
   QCheckBox* FWholeWord;
+  QCheckBox* FMatchWidth;
+  QCheckBox* FMatchKana;
   QLabel* FCounter;
   QProgressBar* FProgress;
   QToolButton* FClose;

@@ -20,6 +20,7 @@
 #include "control/pdf_control.h"
 #include "core/document.h"
 #include "core/page.h"
+#include "core/pdfium_spy.h"
 #include "pdf_builder.h"
 #include "shell/documents/file_watcher.h"
 #include "shell/frame/about_box.h"
@@ -193,6 +194,50 @@ TEST_F(DocumentSearchTest, LocatesTheMatchedCharactersAndNumbersThem) {
               QStringLiteral("needle"));
   }
   EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 1}));
+}
+
+// The pages' text is read once per document: a second query, also with other flags, loads no
+// page again, and a window's new document is read afresh.
+TEST_F(DocumentSearchTest, ASecondSearchReadsNoPageAgain) {
+  Search->Start(*Document, {QStringLiteral("needle"), false, false}, 0);
+  Search->RunToEnd();
+  EXPECT_EQ(Search->Total(), 4);
+  EXPECT_GT(Search->TextCache().Bytes(), 0u);
+  {
+    corvane::test::TPdfiumSpy<&pdfium::FPDF_LoadPage> loads;
+    Search->Start(*Document, {QStringLiteral("Ｎｅｅｄｌｅ"), true, true}, 3);
+    Search->RunToEnd();
+    EXPECT_EQ(Search->Total(), 1);
+    Search->FindNext(0);
+    EXPECT_EQ(Search->Current().Page, 4);
+    EXPECT_EQ(loads.Calls(), 0);
+  }
+  const std::string other = PagesPdf({"hay", "needle"});
+  TPdfDocument document;
+  document.LoadFromActiveBuffer(other.data(), static_cast<int64_t>(other.size()));
+  Search->Start(document, {QStringLiteral("needle"), false, false}, 0);
+  Search->RunToEnd();
+  EXPECT_EQ(Search->Total(), 1);
+  Search->Cancel();
+}
+
+// Width, kana and case folding each turned off by its own flag.
+TEST_F(DocumentSearchTest, FoldingFlagsReachTheSearch) {
+  struct {
+    const char* Query;
+    bool MatchCase, MatchWidth;
+    int Total;
+  } const cases[] = {{"ｎｅｅｄｌｅ", false, false, 4},
+                     {"ｎｅｅｄｌｅ", false, true, 0},
+                     {"Ｎｅｅｄｌｅ", true, false, 1},
+                     {"needle", true, true, 3}};
+  for (const auto& c : cases) {
+    TSearchQuery query{QString::fromUtf8(c.Query), c.MatchCase, false};
+    query.MatchWidth = c.MatchWidth;
+    Search->Start(*Document, query, 0);
+    Search->RunToEnd();
+    EXPECT_EQ(Search->Total(), c.Total) << c.Query << c.MatchCase << c.MatchWidth;
+  }
 }
 
 TEST_F(DocumentSearchTest, NothingFoundEndsWithoutAMatch) {
