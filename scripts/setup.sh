@@ -11,7 +11,7 @@ packages=(
   at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon
   poppler-utils mupdf-tools qpdf python3 libdeflate-dev
   desktop-file-utils appstream groff-base strace
-  dpkg-dev lintian
+  dpkg-dev lintian file
 )
 missing=()
 for p in "${packages[@]}"; do
