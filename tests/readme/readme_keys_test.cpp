@@ -131,8 +131,7 @@ TEST_F(ReadmeKeysTest, EveryKeyThePageViewTakesIsInTheTable) {
     candidates.push_back(key);
   }
   for (int key = Qt::Key_Space; key <= Qt::Key_AsciiTilde; ++key) candidates.push_back(key);
-  const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::ShiftModifier,
-                                             Qt::ControlModifier,
+  const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
                                              Qt::ControlModifier | Qt::ShiftModifier};
   int taken = 0;
   for (int key : candidates) {
