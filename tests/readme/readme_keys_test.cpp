@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -62,10 +61,13 @@ std::vector<TKeyRow> ReadmeKeyRows() {
 
 // Listed as it is, or as the same key with fewer modifiers in a row that names the others alone.
 bool Documented(const std::vector<TKeyRow>& Rows, const QKeySequence& Key) {
-  const QKeyCombination wanted = Key[0];
+  QKeyCombination wanted = Key[0];
+  // Qt names Shift+Tab Backtab; people write Shift+Tab.
+  if (wanted.key() == Qt::Key_Backtab)
+    wanted = QKeyCombination(wanted.keyboardModifiers() | Qt::ShiftModifier, Qt::Key_Tab);
   for (const TKeyRow& row : Rows) {
     for (const QKeySequence& listed : row.Keys) {
-      if (listed == Key) return true;
+      if (listed[0] == wanted) return true;
       const QKeyCombination have = listed[0];
       const Qt::KeyboardModifiers extra = wanted.keyboardModifiers() & ~have.keyboardModifiers();
       if (have.key() == wanted.key() &&
@@ -136,11 +138,15 @@ TEST_F(ReadmeKeysTest, EveryKeyThePageViewTakesIsInTheTable) {
   int taken = 0;
   for (int key : candidates) {
     for (Qt::KeyboardModifiers mods : modifiers) {
-      // Straight to the view: what it does itself, not what the window's shortcuts take.
+      // The keys of the context menu open it and wait in its loop; the table has their row.
+      if (key == Qt::Key_Menu || (key == Qt::Key_F10 && mods == Qt::ShiftModifier)) continue;
+      // To the view alone: what it does itself, neither what the window's shortcuts take nor
+      // what a refused key does in the widgets around it.
+      QObject* target = view;
       QKeyEvent press(QEvent::KeyPress, key, mods);
-      QCoreApplication::sendEvent(view, &press);
+      target->event(&press);
       QKeyEvent release(QEvent::KeyRelease, key, mods);
-      QCoreApplication::sendEvent(view, &release);
+      target->event(&release);
       if (!press.isAccepted()) continue;
       ++taken;
       const QKeySequence sequence(QKeyCombination(mods, static_cast<Qt::Key>(key)));
