@@ -11,10 +11,12 @@ cp "$FIXTURES/multipage.pdf" "$DOCS/report.pdf"
 cp "$FIXTURES/outline.pdf" "$DOCS/manual.pdf"
 
 start_session
-start_app "$DOCS/report.pdf" "$DOCS/manual.pdf"
-wait_for 20 has_doc_windows 2 || fail "expected two document windows"
+start_app
 xdotool windowmove --sync "$FRAME" 0 0 >/dev/null 2>&1 || true
 xdotool windowsize --sync "$FRAME" 1000 700 >/dev/null 2>&1 || true
+# Handed to the frame at its final size, so that they are tiled to fill it.
+hand_over "$DOCS/report.pdf" "$DOCS/manual.pdf"
+wait_for 20 has_doc_windows 2 || fail "expected two document windows"
 activate_frame
 xdotool key F9
 wait_ui '^\s+tree\t目次\t' 10 "F9 did not show the outline"
@@ -23,7 +25,7 @@ sleep 1
 
 read -r fx fy fw fh <<<"$(extents_of frame Corvane)"
 mkdir -p "$(dirname "$shot")"
-import -window root -crop "${fw}x$((fh + 30))+$fx+$((fy - 30))" +repage "$WORK/full.png" ||
+import -window root -crop "${fw}x${fh}+$fx+$fy" +repage "$WORK/full.png" ||
   fail "no screenshot"
 convert "$WORK/full.png" -resize 800x -strip -colors 128 "PNG8:$shot" || fail "no small PNG"
 close_app_and_check
