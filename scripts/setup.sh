@@ -10,7 +10,7 @@ packages=(
   qt6-translations-l10n fonts-noto-cjk xvfb xdotool openbox xclip imagemagick x11-utils
   at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon
   poppler-utils mupdf-tools qpdf python3 libdeflate-dev
-  desktop-file-utils appstream groff-base strace
+  desktop-file-utils appstream groff-base strace ccache
   dpkg-dev lintian file
 )
 missing=()

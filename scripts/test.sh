@@ -5,6 +5,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/setup.sh
+# A file compiled before with the same flags comes from the compiler cache, wherever the
+# checkout lies.
+export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$root
+# The direction of the includes between the layers and the shell's rooms, before any build.
+python3 scripts/check_includes.py
 
 jobs=$(nproc)
 run_suite() {
