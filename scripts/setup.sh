@@ -11,6 +11,7 @@ packages=(
   at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon
   poppler-utils mupdf-tools qpdf python3 libdeflate-dev
   desktop-file-utils appstream groff-base strace ccache
+  dpkg-dev lintian file
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -48,5 +49,14 @@ fi
 tar -xzf "$tarball" -C "$tmp" package/libpdfium.so
 mkdir -p "$dest"
 install -m 0644 "$tmp/package/libpdfium.so" "$dest/libpdfium.so"
+# The notices the package carries travel with the library into the Debian package. The pinned
+# version carries none (only package.json and README.md): data/package/copyright holds them.
+rm -rf "$dest/notices"
+mapfile -t notices < <(tar -tzf "$tarball" | grep -iE '^package/[^/]*(licen[cs]e|notice|copying|authors)[^/]*$' || true)
+if [ ${#notices[@]} -gt 0 ]; then
+  tar -xzf "$tarball" -C "$tmp" "${notices[@]}"
+  mkdir -p "$dest/notices"
+  for notice in "${notices[@]}"; do install -m 0644 "$tmp/$notice" "$dest/notices/"; done
+fi
 echo "$integrity" > "$stamp"
 echo "setup: PDFium installed in third_party/pdfium"
