@@ -1,9 +1,11 @@
 // corvane: the PDF viewer's start-up.
+#include <QAccessible>
 #include <QTimer>
 #include <optional>
 
 #include "platform/allocator_settings.h"
 #include "platform/file_error.h"
+#include "platform/startup_profile.h"
 #include "shell/frame/about_box.h"
 #include "shell/app/application.h"
 #include "shell/desktop/application_service.h"
@@ -22,7 +24,10 @@ constexpr int WatcherExitTimeoutMs = 5000;
 
 }  // namespace
 
+using corvane::TStartupProfile;
+
 int main(int argc, char* argv[]) {
+  TStartupProfile::Mark("main");
   const TCommandLine commandLine = TCommandLine::FromArgv(argc, argv);
   if (commandLine.Action() != TCommandLine::caRun) return commandLine.Report();
   corvane::SetFileErrorProgram("corvane");
@@ -34,27 +39,41 @@ int main(int argc, char* argv[]) {
   // The desktop finds the entry, and so the icon and name, of the frame's windows by it.
   QGuiApplication::setDesktopFileName(ApplicationId());
   TApplicationService::PreventBusLaunch();
+  TStartupProfile::Mark("before-qt");
   int result;
   {
     TApplication application(argc, argv);
     {
+      // The toolkit starts its accessibility bridge on the first accessible event; asked here,
+      // its cost is a step of its own in the start-up profile.
+      QAccessible::isActive();
+      TStartupProfile::Mark("accessibility-bridge");
       // Goes after the frame: requests reach the frame only while it exists.
       TApplicationService service(TApplicationService::SessionBus());
+      TStartupProfile::Mark("session-bus");
       if (service.Start(commandLine.Files(), commandLine.NewWindow(), commandLine.InitialPage()) ==
           TApplicationService::ssHandedOver)
         return 0;
+      TStartupProfile::Mark("single-instance");
       // Outlives the frame, so that the windows' last positions are written as it ends.
       TPositionStore positions(TPositionStore::DefaultFileName());
       TPositionStore::SetInstance(&positions);
+      TStartupProfile::Mark("positions-read");
       TMainForm MainForm;
+      TStartupProfile::Mark("frame-built");
       TDesktopRecentList desktopRecent(TDesktopRecentList::DefaultFileName());
       TRecentFiles recentFiles(MainForm, &positions, &desktopRecent);
+      TStartupProfile::Mark("recent-lists");
       TAboutBox1 AboutBox1(&MainForm);
       MainForm.SetAboutBox(&AboutBox1);
       service.SetFrame(&MainForm);
+      TStartupProfile::Mark("about-box");
       MainForm.show();
+      TStartupProfile::Mark("frame-shown");
       QTimer::singleShot(0, &MainForm, [&] {
+        TStartupProfile::Mark("open-start");
         OpenFromCommandLine(MainForm, commandLine.Files(), commandLine.InitialPage());
+        TStartupProfile::Mark("document-window-built");
       });
       result = application.exec();
       // Leaving this scope destroys the document windows, each stopping its watcher and
