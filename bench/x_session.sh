@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # x_pid, wm_pid, session_env: for the sourcing script
 # Sourced by bench/viewer.sh and bench/startup.sh: a private X server with a window manager, and
 # for each run a new home and session bus, so that nothing is remembered from run to run.
 
