@@ -7,7 +7,9 @@
 # screen until the page is there; the program, run with CORVANE_STARTUP_PROFILE=1, writes a
 # monotonic time stamp at each step of its start to standard error, and the dynamic loader its
 # statistics (LD_DEBUG=statistics). The table gives, per step, the median time from the step
-# before it and from the exec; steps of other threads (PDFium's load) show from the exec only.
+# before it, the main thread's processor time in that span (the step's own work, which a busy
+# machine does not stretch as much), and the time from the exec; steps of other threads
+# (PDFium's load) show from the exec only. The first step's processor time includes the loader's.
 #
 # The steps: main (the exec to main: the dynamic loader, relocation and static constructors),
 # before-qt (command line, allocator, PDFium's loading thread started), qt-platform (the
@@ -83,7 +85,7 @@ files = sys.argv[4:]
 beside = ("pdfium-load-start", "pdfium-ready")
 for index, name in enumerate(files):
     runs = sorted(f for f in os.listdir(logs) if f.startswith(f"{index}."))
-    since_exec, since_last, order, loader, failed = {}, {}, [], {}, 0
+    since_exec, since_last, cpu_since_last, order, loader, failed = {}, {}, {}, [], {}, 0
     for run in runs:
         text = open(os.path.join(logs, run), errors="replace").read()
         exec_ms = re.search(r"^viewer-watch-exec (\S+)", text, re.M)
@@ -92,11 +94,11 @@ for index, name in enumerate(files):
             failed += 1
             continue
         t0 = float(exec_ms.group(1))
-        marks = [(m.group(2), float(m.group(1)))
-                 for m in re.finditer(r"^corvane-startup (\S+) (\S+)", text, re.M)]
-        marks.append(("screen", float(page_ms.group(1))))
-        last, seen = t0, set()
-        for step, at in marks:
+        marks = [(m.group(3), float(m.group(1)), float(m.group(2)))
+                 for m in re.finditer(r"^corvane-startup (\S+) (\S+) (\S+)", text, re.M)]
+        marks.append(("screen", float(page_ms.group(1)), None))
+        last, last_cpu, seen = t0, 0.0, set()
+        for step, at, cpu in marks:
             # A step that comes again (a second rendering) keeps its own row.
             key = step
             while key in seen:
@@ -108,6 +110,9 @@ for index, name in enumerate(files):
             if step not in beside:
                 since_last.setdefault(key, []).append(at - last)
                 last = at
+                if cpu is not None:
+                    cpu_since_last.setdefault(key, []).append(cpu - last_cpu)
+                    last_cpu = cpu
         for what, pattern in (("loader", r"total startup time in dynamic loader:\s+(\d+)"),
                               ("relocation", r"time needed for relocation:\s+(\d+)"),
                               ("relocations", r"number of relocations:\s+(\d+)")):
@@ -117,12 +122,15 @@ for index, name in enumerate(files):
     ok = len(runs) - failed
     print(f"\nStart-up of corvane {os.path.basename(name)}: medians of {ok} runs "
           f"({failed} failed) in ms; load average {load_before} before, {load_after} after")
-    print("| step | from the step before | from the exec | runs with it |")
-    print("|---|---|---|---|")
+    print("| step | from the step before | main thread's processor time in it | from the exec "
+          "| runs with it |")
+    print("|---|---|---|---|---|")
     order.sort(key=lambda k: statistics.median(since_exec[k]))
     for key in order:
         step = statistics.median(since_last[key]) if key in since_last else None
+        cpu = statistics.median(cpu_since_last[key]) if key in cpu_since_last else None
         print(f"| {key} | {'beside' if step is None else f'{step:.1f}'} | "
+              f"{'-' if cpu is None else f'{cpu:.1f}'} | "
               f"{statistics.median(since_exec[key]):.1f} | {len(since_exec[key])} |")
     if loader:
         share = (statistics.median(loader["relocation"]) / statistics.median(loader["loader"])

@@ -18,11 +18,13 @@ bool TStartupProfile::Enabled() {
 
 void TStartupProfile::Mark(const char* Step) {
   if (!Enabled()) return;
-  timespec now{};
+  timespec now{}, cpu{};
   clock_gettime(CLOCK_MONOTONIC, &now);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
   char line[160];
-  const int length = std::snprintf(line, sizeof line, "corvane-startup %.3f %s\n",
-                                   now.tv_sec * 1000.0 + now.tv_nsec / 1e6, Step);
+  const int length = std::snprintf(line, sizeof line, "corvane-startup %.3f %.3f %s\n",
+                                   now.tv_sec * 1000.0 + now.tv_nsec / 1e6,
+                                   cpu.tv_sec * 1000.0 + cpu.tv_nsec / 1e6, Step);
   // One write per line: marks from the preload thread never interleave with the others.
   if (length > 0) (void)!::write(STDERR_FILENO, line, static_cast<size_t>(length));
 }
