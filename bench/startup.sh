@@ -9,12 +9,13 @@
 # statistics (LD_DEBUG=statistics). The table gives, per step, the median time from the step
 # before it, the main thread's processor time in that span (the step's own work, which a busy
 # machine does not stretch as much), and the time from the exec; steps of other threads
-# (PDFium's load) show from the exec only. The first step's processor time includes the loader's.
+# (PDFium's load, the fonts) show from the exec only. The first step's processor time includes the loader's.
 #
 # The steps: main (the exec to main: the dynamic loader, relocation and static constructors),
 # before-qt (command line, allocator, PDFium's loading thread started), qt-platform (the
 # application object: the xcb platform plug-in and the X connection), qt-fonts-translations
-# (the program's face and the toolkit's translation), accessibility-bridge (the toolkit's AT-SPI
+# (the program's face and the toolkit's translation), fonts-read-start and fonts-read (the
+# font database filled on a thread of its own, where the program does so), accessibility-bridge (the toolkit's AT-SPI
 # bridge: the session bus and whether an assistive technology listens), session-bus (the
 # single-instance service made), single-instance (the name taken on the bus, or the hand-over),
 # positions-read (the remembered positions), frame-built, recent-lists, about-box, frame-shown,
@@ -82,7 +83,7 @@ import os, re, statistics, sys
 logs, load_before, load_after = sys.argv[1:4]
 files = sys.argv[4:]
 # Steps marked by threads other than the main one.
-beside = ("pdfium-load-start", "pdfium-ready")
+beside = ("pdfium-load-start", "pdfium-ready", "fonts-read-start", "fonts-read")
 for index, name in enumerate(files):
     runs = sorted(f for f in os.listdir(logs) if f.startswith(f"{index}."))
     since_exec, since_last, cpu_since_last, order, loader, failed = {}, {}, {}, [], {}, 0
@@ -97,6 +98,7 @@ for index, name in enumerate(files):
         marks = [(m.group(3), float(m.group(1)), float(m.group(2)))
                  for m in re.finditer(r"^corvane-startup (\S+) (\S+) (\S+)", text, re.M)]
         marks.append(("screen", float(page_ms.group(1)), None))
+        marks.sort(key=lambda mark: mark[1])
         last, last_cpu, seen = t0, 0.0, set()
         for step, at, cpu in marks:
             # A step that comes again (a second rendering) keeps its own row.

@@ -26,7 +26,8 @@
 # Missing viewers are installed from Debian here (never by the test command).
 # Environment: RUNS (default 7), PARTS (default "first held": the time to the first page with
 # memory, and the held key), CORVANE_BUILD (build folder with bin/corvane; default
-# <repo>/build), VIEWER_WATCH_SNAPSHOT (a PPM file: the last run's settled screen, to check which
+# <repo>/build), CORVANE_OTHER_BUILD (a second build folder, timed as "corvane other" in the first
+# page's table), VIEWER_WATCH_SNAPSHOT (a PPM file: the last run's settled screen, to check which
 # page a viewer ended on).
 set -euo pipefail
 
@@ -112,6 +113,8 @@ documents=("one page|$blocks" "R reference manual|$dir/docs/fullrefman.pdf"
   "Geotrans (images)|$dir/docs/MSP_Geotrans_Users_Guide.pdf")
 viewers=("corvane|$build/bin/corvane" "mupdf|mupdf" "zathura|zathura" "qpdfview|qpdfview"
   "evince|evince" "qt floor|$work/qt_floor")
+# Another build of corvane in the same run, e.g. before a change.
+[[ -z ${CORVANE_OTHER_BUILD:-} ]] || viewers+=("corvane other|$CORVANE_OTHER_BUILD/bin/corvane")
 
 # --- One X server with a window manager for all runs.
 # shellcheck source=bench/x_session.sh
@@ -199,7 +202,7 @@ for document in documents:
         m = med(times, (document, v))
         note = f" ({failed[(document, v)]} failed)" if (document, v) in failed else ""
         cells.append(f"{m:.0f}{note}" if v == "corvane" else f"{m:.0f} ({m / c:.2f}){note}")
-        if v not in ("corvane", "qt floor") and m == m:
+        if v not in ("corvane", "qt floor", "corvane other") and m == m:
             others.append(m)
     best = min(others)
     print(f"| {document} | " + " | ".join(cells) + f" | {best:.0f} | "

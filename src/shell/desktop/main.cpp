@@ -13,6 +13,7 @@
 #include "shell/memory/desktop_recent_list.h"
 #include "shell/documents/file_watcher.h"
 #include "shell/frame/main_form.h"
+#include "shell/desktop/font_preload.h"
 #include "shell/desktop/pdfium_preload.h"
 #include "shell/memory/position_store.h"
 #include "shell/memory/recent_files.h"
@@ -44,6 +45,7 @@ int main(int argc, char* argv[]) {
   {
     TApplication application(argc, argv);
     {
+      const TFontPreload fonts;
       // The toolkit starts its accessibility bridge on the first accessible event; asked here,
       // its cost is a step of its own in the start-up profile.
       QAccessible::isActive();
@@ -64,16 +66,20 @@ int main(int argc, char* argv[]) {
       TDesktopRecentList desktopRecent(TDesktopRecentList::DefaultFileName());
       TRecentFiles recentFiles(MainForm, &positions, &desktopRecent);
       TStartupProfile::Mark("recent-lists");
-      TAboutBox1 AboutBox1(&MainForm);
-      MainForm.SetAboutBox(&AboutBox1);
       service.SetFrame(&MainForm);
-      TStartupProfile::Mark("about-box");
       MainForm.show();
       TStartupProfile::Mark("frame-shown");
+      // Made once the first page is on its way: nothing shows it before the user asks.
+      std::optional<TAboutBox1> AboutBox1;
       QTimer::singleShot(0, &MainForm, [&] {
         TStartupProfile::Mark("open-start");
         OpenFromCommandLine(MainForm, commandLine.Files(), commandLine.InitialPage());
         TStartupProfile::Mark("document-window-built");
+        QTimer::singleShot(0, &MainForm, [&] {
+          AboutBox1.emplace(&MainForm);
+          MainForm.SetAboutBox(&*AboutBox1);
+          TStartupProfile::Mark("about-box");
+        });
       });
       result = application.exec();
       // Leaving this scope destroys the document windows, each stopping its watcher and
