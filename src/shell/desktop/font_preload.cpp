@@ -5,15 +5,10 @@
 
 #include "platform/startup_profile.h"
 
-TFontPreload::TFontPreload() {
-  FThread = std::thread([] {
-    corvane::TStartupProfile::Mark("fonts-read-start");
-    // Asking for the families fills the whole database once.
-    QFontDatabase::families();
-    corvane::TStartupProfile::Mark("fonts-read");
-  });
-}
-
-TFontPreload::~TFontPreload() {
-  FThread.join();
-}
+TFontPreload::TFontPreload()
+    : TBesideStart([] {
+        corvane::TStartupProfile::Mark("fonts-read-start");
+        // Asking for the families fills the whole database once.
+        QFontDatabase::families();
+        corvane::TStartupProfile::Mark("fonts-read");
+      }) {}

@@ -3,18 +3,13 @@
 #include "core/library.h"
 #include "platform/startup_profile.h"
 
-TPdfiumPreload::TPdfiumPreload() {
-  FThread = std::thread([] {
-    try {
-      corvane::TStartupProfile::Mark("pdfium-load-start");
-      EnsurePdfiumInitialized();
-      corvane::TStartupProfile::Mark("pdfium-ready");
-    } catch (...) {
-      // The first document loads it again and shows the reason.
-    }
-  });
-}
-
-TPdfiumPreload::~TPdfiumPreload() {
-  FThread.join();
-}
+TPdfiumPreload::TPdfiumPreload()
+    : TBesideStart([] {
+        try {
+          corvane::TStartupProfile::Mark("pdfium-load-start");
+          EnsurePdfiumInitialized();
+          corvane::TStartupProfile::Mark("pdfium-ready");
+        } catch (...) {
+          // The first document loads it again and shows the reason.
+        }
+      }) {}
