@@ -22,40 +22,30 @@ one_frame_with() { # count: one frame on screen, holding Count document windows
 
 start_session
 
-# 1. The first is held (SIGSTOP) as soon as it owns the name, before its frame is on screen; the
-# second starts and sends its request; then the first goes on. Its answer and the file come while
-# it is still building its frame and loading its own page.
-unique_names() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.ListNames | grep -c '":' || true
-}
-env -u QT_QPA_PLATFORM "${APP_ENV[@]}" "$BIN/corvane" "$DOCS/first.pdf" >"$WORK/app.log" 2>&1 &
+# 1. The first is held up where it reads its remembered positions, after it took the name and
+# before it builds its frame (strace delays each call on that file by 2 s); the second starts
+# meanwhile and must hand its file over and end, and the first then opens both.
+env -u QT_QPA_PLATFORM "${APP_ENV[@]}" strace -f -qq -o /dev/null -P "$STATE_FILE" \
+  -e trace=%file,%desc -e inject=%file,%desc:delay_enter=2000000 \
+  "$BIN/corvane" "$DOCS/first.pdf" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
 deadline=$((SECONDS + 30))
 until name_owned; do
   kill -0 "$APP_PID" 2>/dev/null || fail "the first corvane ended before it took the name"
   [ $SECONDS -lt $deadline ] || fail "the first corvane did not take its name on the bus"
-  sleep 0.01
+  sleep 0.05
 done
-kill -STOP "$APP_PID"
-held_frames=$(frames)
-names=$(unique_names)
-env -u QT_QPA_PLATFORM "${APP_ENV[@]}" timeout 60 "$BIN/corvane" "$DOCS/second.pdf" \
-  >"$WORK/second.log" 2>&1 &
-SECOND_PID=$!
-more_names() { [ "$(unique_names)" -gt "$names" ]; }
-wait_for 30 more_names ||
-  echo "note: the second corvane's connection was not seen; the first goes on anyway"
-kill -CONT "$APP_PID"
-status=0
-wait "$SECOND_PID" || status=$?
-[ $status -eq 0 ] || fail "the second corvane ended with $status: $(cat "$WORK/second.log")"
+early_frames=$(frames)
+hand_over "$DOCS/second.pdf"
 wait_for 30 one_frame_with 2 ||
   fail "expected one frame with both files; frames: $(frames), windows: $(doc_windows)"
 has_doc_window "$DOCS/first.pdf" || fail "the first start's own file is missing"
 has_doc_window "$DOCS/second.pdf" || fail "the handed-over file is missing"
-echo "note: the first was held with $held_frames frame(s) on screen"
-find_frame
+[ "$early_frames" -eq 0 ] ||
+  echo "note: the first start's frame was already on screen when the second came"
+# The frame's process is strace's child.
+FRAME=$(xdotool search --onlyvisible --name '^Corvane$' | sed -n 1p)
+activate_frame
 close_app_and_check
 
 # 2. Both started together: one of them takes the name, the other hands over to it.
