@@ -14,6 +14,7 @@
 #include "shell/documents/file_watcher.h"
 #include "shell/frame/about_box.h"
 #include "shell/frame/main_form.h"
+#include "shell/frame/recent_files_menu.h"
 #include "shell/memory/desktop_recent_list.h"
 #include "shell/memory/position_store.h"
 #include "shell/memory/recent_files.h"
@@ -64,7 +65,8 @@ int main(int argc, char* argv[]) {
       TMainForm MainForm;
       TStartupProfile::Mark("frame-built");
       TDesktopRecentList desktopRecent(TDesktopRecentList::DefaultFileName());
-      TRecentFiles recentFiles(MainForm, &positions, &desktopRecent);
+      TRecentFiles recentFiles(&positions, &desktopRecent);
+      TRecentFilesMenu recentMenu(MainForm, recentFiles);
       TStartupProfile::Mark("recent-lists");
       service.SetFrame(&MainForm);
       MainForm.show();
