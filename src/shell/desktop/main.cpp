@@ -7,6 +7,7 @@
 #include "platform/file_error.h"
 #include "platform/startup_profile.h"
 #include "shell/app/application.h"
+#include "shell/desktop/after_first_paint.h"
 #include "shell/desktop/application_service.h"
 #include "shell/desktop/command_line.h"
 #include "shell/desktop/font_preload.h"
@@ -71,17 +72,20 @@ int main(int argc, char* argv[]) {
       service.SetFrame(&MainForm);
       MainForm.show();
       TStartupProfile::Mark("frame-shown");
-      // Made once the first page is on its way: nothing shows it before the user asks.
+      // Made once the first page is on screen: nothing shows it before the user asks.
       std::optional<TAboutBox1> AboutBox1;
+      TAfterFirstPaint afterFirstPaint([&] {
+        AboutBox1.emplace(&MainForm);
+        MainForm.SetAboutBox(&*AboutBox1);
+        TStartupProfile::Mark("about-box");
+      });
+      // A command that comes first (the about button) finds the box made.
+      MainForm.OnAboutBoxWanted = [&] { afterFirstPaint.RunNow(); };
       QTimer::singleShot(0, &MainForm, [&] {
         TStartupProfile::Mark("open-start");
         OpenFromCommandLine(MainForm, commandLine.Files(), commandLine.InitialPage());
         TStartupProfile::Mark("document-window-built");
-        QTimer::singleShot(0, &MainForm, [&] {
-          AboutBox1.emplace(&MainForm);
-          MainForm.SetAboutBox(&*AboutBox1);
-          TStartupProfile::Mark("about-box");
-        });
+        afterFirstPaint.Arm();
       });
       result = application.exec();
       // Leaving this scope destroys the document windows, each stopping its watcher and
