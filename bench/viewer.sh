@@ -26,7 +26,8 @@
 # Missing viewers are installed from Debian here (never by the test command).
 # Environment: RUNS (default 7), PARTS (default "first held": the time to the first page with
 # memory, and the held key), CORVANE_BUILD (build folder with bin/corvane; default
-# <repo>/build), VIEWER_WATCH_SNAPSHOT (a PPM file: the last run's settled screen, to check which
+# <repo>/build), CORVANE_OTHER_BUILD (a second build folder, timed as "corvane other" in the first
+# page's table), VIEWER_WATCH_SNAPSHOT (a PPM file: the last run's settled screen, to check which
 # page a viewer ended on).
 set -euo pipefail
 
@@ -107,58 +108,25 @@ if [[ ! -f $dir/docs/fullrefman.pdf ||
   bash "$root/bench/compare.sh" "$dir" >/dev/null
 fi
 blocks="$work/blocks.pdf"
-python3 - "$blocks" <<'EOF'
-import sys
-# One A4 page: a checkerboard of large black squares, which no viewer's chrome resembles.
-ops = "".join(f"{x} {y} 60 60 re " for y in range(80, 760, 120) for x in range(60, 540, 120))
-content = ("0 g " + ops + "f").encode()
-objects = [b"<< /Type /Catalog /Pages 2 0 R >>",
-           b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-           b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>",
-           b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream"]
-out = bytearray(b"%PDF-1.4\n")
-offsets = []
-for i, body in enumerate(objects, 1):
-    offsets.append(len(out))
-    out += b"%d 0 obj\n" % i + body + b"\nendobj\n"
-xref = len(out)
-out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-out += b"".join(b"%010d 00000 n \n" % o for o in offsets)
-out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
-open(sys.argv[1], "wb").write(out)
-EOF
+python3 "$root/bench/blocks_pdf.py" "$blocks"
 documents=("one page|$blocks" "R reference manual|$dir/docs/fullrefman.pdf"
   "Geotrans (images)|$dir/docs/MSP_Geotrans_Users_Guide.pdf")
 viewers=("corvane|$build/bin/corvane" "mupdf|mupdf" "zathura|zathura" "qpdfview|qpdfview"
   "evince|evince" "qt floor|$work/qt_floor")
+# Another build of corvane in the same run, e.g. before a change.
+[[ -z ${CORVANE_OTHER_BUILD:-} ]] || viewers+=("corvane other|$CORVANE_OTHER_BUILD/bin/corvane")
 
 # --- One X server with a window manager for all runs.
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-x_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-DISPLAY=:$(tr -d '[:space:]' <"$work/display")
-export DISPLAY
-mkdir -p "$work/wm"
-HOME="$work/wm" openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-
-# Children of Pid, for the services a bus started (they outlive the viewer otherwise).
-children_of() { ps -o pid= --ppid "$1" 2>/dev/null || true; }
+# shellcheck source=bench/x_session.sh
+source "$root/bench/x_session.sh"
+start_x_session "$work"
 
 # One run: a new home and bus, the watcher, then everything of the run ended. PANE is "-", or
 # "closed"/"pages" for a corvane side pane remembered for FILE.
 run_once() { # pane, program, file, viewer_watch options... -> viewer_watch's numbers or "-"
-  local pane=$1 program=$2 file=$3 home="$work/home" result bus_pid
+  local pane=$1 program=$2 file=$3 home="$work/home" result
   shift 3
-  rm -rf "$home"
-  mkdir -p "$home/run"
-  chmod 700 "$home/run"
+  start_run_session "$home"
   if [[ $pane != - ]]; then
     mkdir -p "$home/.local/state/corvane"
     python3 - "$file" "$pane" >"$home/.local/state/corvane/positions.json" <<'EOF'
@@ -168,15 +136,9 @@ print(json.dumps({"corvane-positions": 1,
                   "files": [{"path": os.path.abspath(sys.argv[1]), "page": 0, "pane": pane}]}))
 EOF
   fi
-  local env=(HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache"
-    XDG_DATA_HOME="$home/.local/share" XDG_STATE_HOME="$home/.local/state"
-    XDG_RUNTIME_DIR="$home/run")
-  env "${env[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$work/bus"
-  bus_pid=$(sed -n 2p "$work/bus")
-  result=$(env -u QT_QPA_PLATFORM "${env[@]}" DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p "$work/bus")" \
+  result=$(env -u QT_QPA_PLATFORM "${session_env[@]}" \
     "$work/viewer_watch" "$@" "$program" "$file" </dev/null) || result=-
-  for pid in $(children_of "$bus_pid"); do kill "$pid" 2>/dev/null || true; done
-  kill "$bus_pid" 2>/dev/null || true
+  end_run_session
   echo "$result"
 }
 
@@ -240,7 +202,7 @@ for document in documents:
         m = med(times, (document, v))
         note = f" ({failed[(document, v)]} failed)" if (document, v) in failed else ""
         cells.append(f"{m:.0f}{note}" if v == "corvane" else f"{m:.0f} ({m / c:.2f}){note}")
-        if v not in ("corvane", "qt floor") and m == m:
+        if v not in ("corvane", "qt floor", "corvane other") and m == m:
             others.append(m)
     best = min(others)
     print(f"| {document} | " + " | ".join(cells) + f" | {best:.0f} | "

@@ -13,7 +13,9 @@
  * the first press to the first screen that looks like the one that settles afterwards (found as
  * the first page is), the same from the last press (the lag), and how many distinct images of
  * the page area were on screen in between. VIEWER_WATCH_SNAPSHOT=FILE writes the settled screen
- * as a PPM, to see which page a viewer ended on.
+ * as a PPM, to see which page a viewer ended on. VIEWER_WATCH_STDERR=FILE keeps the program's
+ * standard error in FILE, with the exec and the first page's screen added as lines
+ * "viewer-watch-exec MS" and "viewer-watch-page MS" (CLOCK_MONOTONIC), for bench/startup.sh.
  *
  * How the page is found: the root window is read with MIT-SHM as fast as the server answers, and
  * each distinct screen is kept as a luminance grid (every fourth pixel). When nothing has changed
@@ -246,12 +248,22 @@ int main(int argc, char** argv) {
     usleep(10000);
   }
 
+  const char* errors = getenv("VIEWER_WATCH_STDERR");
+  int errorFile = -1;
+  if (errors && *errors) {
+    errorFile = open(errors, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
+    if (errorFile < 0) {
+      perror(errors);
+      return 1;
+    }
+  }
   const double t0 = NowMs();
+  if (errorFile >= 0) dprintf(errorFile, "viewer-watch-exec %.3f\n", t0);
   const pid_t child = fork();
   if (child == 0) {
     const int null = open("/dev/null", O_RDWR);
     dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
+    dup2(errorFile >= 0 ? errorFile : null, STDERR_FILENO);
     execvp(argv[1], argv + 1);
     _exit(127);
   }
@@ -325,6 +337,7 @@ int main(int argc, char** argv) {
   if (!keys) {
     const int first = FirstSettledLike(frames, 0, count);
     if (first < 0) return 1;
+    if (errorFile >= 0) dprintf(errorFile, "viewer-watch-page %.3f\n", t0 + frames[first].Ms);
     printf("%.1f %ld\n", frames[first].Ms, rss);
     return 0;
   }

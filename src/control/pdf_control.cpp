@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <new>
 
@@ -23,6 +24,7 @@
 #include "core/link.h"
 #include "core/night_rendering.h"
 #include "platform/pixel_memory.h"
+#include "platform/startup_profile.h"
 
 namespace corvane {
 
@@ -678,6 +680,8 @@ void TPdfControl::Paint() {
 
   TPdfPage& page = *GetCurrentPage();
   DrawPage(target, page, directDraw);
+  static bool painted = false;
+  TStartupProfile::MarkOnce(painted, "page-painted");
   if (FSelectionActive) DrawSelection(target, page);
   DrawFormOutputSelectedRects(target, page);
   DrawHighlightText(target, page);
@@ -726,6 +730,11 @@ void TPdfControl::DrawPageContent(QImage& Image, int X, int Y, TPdfPage& Page) {
   const qreal dpr = Image.devicePixelRatio();
   const int width = qRound(FDrawWidth * dpr);
   const int height = qRound(FDrawHeight * dpr);
+  if (TStartupProfile::Enabled()) {
+    char step[64];
+    std::snprintf(step, sizeof step, "render-start:%dx%d", width, height);
+    TStartupProfile::Mark(step);
+  }
   if (FDrawOptions.contains(proPrinting)) {
     // The printing path of the page paints no background of its own.
     const QRect r = QRect(X, Y, width, height) & Image.rect();

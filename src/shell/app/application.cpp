@@ -11,6 +11,7 @@
 #include <new>
 
 #include "platform/errors.h"
+#include "platform/startup_profile.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void ShowErrorBox(const QString& Message) {
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  corvane::TStartupProfile::Mark("qt-platform");
   // The program writes only its own state, but Qt's own file dialog saves its history into the
   // user's QtProject.conf when it goes. A settings folder that cannot exist (below a device
   // file) makes every such write fail quietly.
@@ -43,6 +45,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   if (toolkitTexts->load(QStringLiteral("qtbase_ja"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     installTranslator(toolkitTexts);
+  corvane::TStartupProfile::Mark("qt-fonts-translations");
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -1,12 +1,16 @@
 // corvane: the PDF viewer's start-up.
+#include <QAccessible>
 #include <QTimer>
 #include <optional>
 
 #include "platform/allocator_settings.h"
 #include "platform/file_error.h"
+#include "platform/startup_profile.h"
 #include "shell/app/application.h"
+#include "shell/desktop/after_first_paint.h"
 #include "shell/desktop/application_service.h"
 #include "shell/desktop/command_line.h"
+#include "shell/desktop/font_preload.h"
 #include "shell/desktop/pdfium_preload.h"
 #include "shell/desktop/termination_signal.h"
 #include "shell/documents/file_watcher.h"
@@ -24,7 +28,10 @@ constexpr int WatcherExitTimeoutMs = 5000;
 
 }  // namespace
 
+using corvane::TStartupProfile;
+
 int main(int argc, char* argv[]) {
+  TStartupProfile::Mark("main");
   const TCommandLine commandLine = TCommandLine::FromArgv(argc, argv);
   if (commandLine.Action() != TCommandLine::caRun) return commandLine.Report();
   corvane::SetFileErrorProgram("corvane");
@@ -36,29 +43,51 @@ int main(int argc, char* argv[]) {
   // The desktop finds the entry, and so the icon and name, of the frame's windows by it.
   QGuiApplication::setDesktopFileName(ApplicationId());
   TApplicationService::PreventBusLaunch();
+  TStartupProfile::Mark("before-qt");
   int result;
   {
     TApplication application(argc, argv);
     TTerminationSignal termination;
     {
+      const TFontPreload fonts;
+      // The toolkit starts its accessibility bridge on the first accessible event; asked here,
+      // its cost is a step of its own in the start-up profile.
+      QAccessible::isActive();
+      TStartupProfile::Mark("accessibility-bridge");
       // Goes after the frame: requests reach the frame only while it exists.
       TApplicationService service(TApplicationService::SessionBus());
+      TStartupProfile::Mark("session-bus");
       if (service.Start(commandLine.Files(), commandLine.NewWindow(), commandLine.InitialPage()) ==
           TApplicationService::ssHandedOver)
         return 0;
+      TStartupProfile::Mark("single-instance");
       // Outlives the frame, so that the windows' last positions are written as it ends.
       TPositionStore positions(TPositionStore::DefaultFileName());
       TPositionStore::SetInstance(&positions);
+      TStartupProfile::Mark("positions-read");
       TMainForm MainForm;
+      TStartupProfile::Mark("frame-built");
       TDesktopRecentList desktopRecent(TDesktopRecentList::DefaultFileName());
       TRecentFiles recentFiles(&positions, &desktopRecent);
       TRecentFilesMenu recentMenu(MainForm, recentFiles);
-      TAboutBox1 AboutBox1(&MainForm);
-      MainForm.SetAboutBox(&AboutBox1);
+      TStartupProfile::Mark("recent-lists");
       service.SetFrame(&MainForm);
       MainForm.show();
+      TStartupProfile::Mark("frame-shown");
+      // Made once the first page is on screen: nothing shows it before the user asks.
+      std::optional<TAboutBox1> AboutBox1;
+      TAfterFirstPaint afterFirstPaint([&] {
+        AboutBox1.emplace(&MainForm);
+        MainForm.SetAboutBox(&*AboutBox1);
+        TStartupProfile::Mark("about-box");
+      });
+      // A command that comes first (the about button) finds the box made.
+      MainForm.OnAboutBoxWanted = [&] { afterFirstPaint.RunNow(); };
       QTimer::singleShot(0, &MainForm, [&] {
+        TStartupProfile::Mark("open-start");
         OpenFromCommandLine(MainForm, commandLine.Files(), commandLine.InitialPage());
+        TStartupProfile::Mark("document-window-built");
+        afterFirstPaint.Arm();
       });
       result = application.exec();
       // Leaving this scope destroys the document windows, each stopping its watcher and

@@ -3,16 +3,9 @@
 // so that the first document window does not wait for it. The first document still calls the
 // same one-time initialisation; it waits for this one if it is still running, and if this one
 // failed it tries again and reports the error as it always has.
-#include <thread>
+#include "shell/desktop/beside_start.h"
 
-class TPdfiumPreload {
+class TPdfiumPreload : public TBesideStart {
  public:
   TPdfiumPreload();
-  // Waits for the load to end.
-  ~TPdfiumPreload();
-  TPdfiumPreload(const TPdfiumPreload&) = delete;
-  TPdfiumPreload& operator=(const TPdfiumPreload&) = delete;
-
- private:
-  std::thread FThread;
 };

@@ -402,6 +402,7 @@ void TMainForm::FileExit1Execute() {
 }
 
 void TMainForm::HelpAbout1Execute() {
+  if (OnAboutBoxWanted) OnAboutBoxWanted();
   if (FAboutBox != nullptr) FAboutBox->exec();
 }
 

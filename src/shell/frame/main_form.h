@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,6 +56,8 @@ class TMainForm : public QMainWindow {
   void DropFileTarget1Drop(const QStringList& Files);
 
   void SetAboutBox(TAboutBox1* AboutBox) { FAboutBox = AboutBox; }
+  // Called before the about box is shown, for a box that is made after the start.
+  std::function<void()> OnAboutBoxWanted;
   // A new Open dialog, set up as the frame's component.
   std::unique_ptr<QFileDialog> OpenDialog();
   QList<TMDIChild*> MDIChildren() const;
