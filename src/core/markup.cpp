@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <numbers>
 #include <string_view>
@@ -81,6 +82,12 @@ uint32_t PackColor(unsigned R, unsigned G, unsigned B) {
 
 unsigned AlphaOf(double Opacity) {
   return static_cast<unsigned>(std::lround(std::clamp(Opacity, 0.0, 1.0) * 255));
+}
+
+// /C from 0xRRGGBB, and /CA from Alpha.
+bool SetAnnotColor(FPDF_ANNOTATION Handle, uint32_t Color, unsigned Alpha) {
+  return pdfium::FPDFAnnot_SetColor(Handle, FPDFANNOT_COLORTYPE_Color, (Color >> 16) & 0xFF,
+                                    (Color >> 8) & 0xFF, Color & 0xFF, Alpha) != 0;
 }
 
 std::u16string StringValue(FPDF_ANNOTATION Handle, const char* Key) {
@@ -163,6 +170,25 @@ FS_RECTF ToRectF(const TPdfRect& R) {
       static_cast<float>(std::max(R.Left, R.Right)), static_cast<float>(std::min(R.Top, R.Bottom))};
 }
 
+void AppendQuads(FPDF_ANNOTATION Handle, const std::vector<TPdfQuad>& Quads) {
+  for (const TPdfQuad& q : Quads) {
+    const FS_QUADPOINTSF p{static_cast<float>(q.P[0].X), static_cast<float>(q.P[0].Y),
+                           static_cast<float>(q.P[1].X), static_cast<float>(q.P[1].Y),
+                           static_cast<float>(q.P[2].X), static_cast<float>(q.P[2].Y),
+                           static_cast<float>(q.P[3].X), static_cast<float>(q.P[3].Y)};
+    pdfium::FPDFAnnot_AppendAttachmentPoints(Handle, &p);
+  }
+}
+
+void AppendStrokes(FPDF_ANNOTATION Handle, const std::vector<TPdfStroke>& Strokes) {
+  for (const TPdfStroke& s : Strokes) {
+    std::vector<FS_POINTF> points;
+    for (const TPdfPoint& p : s)
+      points.push_back({static_cast<float>(p.X), static_cast<float>(p.Y)});
+    if (!points.empty()) pdfium::FPDFAnnot_AddInkStroke(Handle, points.data(), points.size());
+  }
+}
+
 }  // namespace
 
 TPdfRect TPdfQuad::Bounds() const {
@@ -182,10 +208,19 @@ bool TPdfMarkup::IsMarkSubtype(int Subtype) {
          Subtype != FPDF_ANNOT_XFAWIDGET;
 }
 
-const char* TPdfMarkup::KindName(TPdfMarkKind Kind) {
+const char* TPdfMarkup::KindName(const TPdfMark& Mark) {
   for (const TKindRow& row : kKinds)
-    if (row.Kind == Kind) return row.Name;
-  return "other";
+    if (row.Kind == Mark.Kind) return row.Name;
+  // PDFium's subtype numbers, from 0.
+  static const char* const kSubtypes[] = {
+      "unknown",   "text",    "link",      "freetext",  "line",        "square",
+      "circle",    "polygon", "polyline",  "highlight", "underline",   "squiggly",
+      "strikeout", "stamp",   "caret",     "ink",       "popup",       "fileattachment",
+      "sound",     "movie",   "widget",    "screen",    "printermark", "trapnet",
+      "watermark", "threed",  "richmedia", "xfawidget", "redact"};
+  if (Mark.Subtype >= 0 && static_cast<size_t>(Mark.Subtype) < std::size(kSubtypes))
+    return kSubtypes[Mark.Subtype];
+  return "unknown";
 }
 
 std::u16string TPdfMarkup::AccountAuthor() {
@@ -371,8 +406,7 @@ std::u16string TPdfMarkup::NewName() {
 }
 
 void TPdfMarkup::StampNew(FPDF_ANNOTATION Handle, uint32_t Color, double Opacity) {
-  pdfium::FPDFAnnot_SetColor(Handle, FPDFANNOT_COLORTYPE_Color, (Color >> 16) & 0xFF,
-                             (Color >> 8) & 0xFF, Color & 0xFF, AlphaOf(Opacity));
+  SetAnnotColor(Handle, Color, AlphaOf(Opacity));
   pdfium::FPDFAnnot_SetFlags(Handle, FPDF_ANNOT_FLAG_PRINT);
   const std::u16string date = PdfDate(Now());
   pdfium::FPDFAnnot_SetStringValue(Handle, "NM", AsPdfWide(NewName()));
@@ -392,14 +426,8 @@ int TPdfMarkup::AddTextMarkup(int PageIndex, TPdfMarkKind Kind, int CharIndex, i
     TAnnotHandle h(pdfium::FPDFPage_CreateAnnot(page.Handle(), SubtypeOf(Kind)));
     if (h) {
       TPdfRect bounds = quads.front().Bounds();
-      for (const TPdfQuad& q : quads) {
-        bounds = Union(bounds, q.Bounds());
-        const FS_QUADPOINTSF p{static_cast<float>(q.P[0].X), static_cast<float>(q.P[0].Y),
-                               static_cast<float>(q.P[1].X), static_cast<float>(q.P[1].Y),
-                               static_cast<float>(q.P[2].X), static_cast<float>(q.P[2].Y),
-                               static_cast<float>(q.P[3].X), static_cast<float>(q.P[3].Y)};
-        pdfium::FPDFAnnot_AppendAttachmentPoints(h.get(), &p);
-      }
+      for (const TPdfQuad& q : quads) bounds = Union(bounds, q.Bounds());
+      AppendQuads(h.get(), quads);
       const FS_RECTF rect = ToRectF(bounds);
       pdfium::FPDFAnnot_SetRect(h.get(), &rect);
       StampNew(h.get(), Color, Opacity);
@@ -450,13 +478,7 @@ int TPdfMarkup::AddInk(int PageIndex, const std::vector<TPdfStroke>& Strokes, ui
   {
     TAnnotHandle h(pdfium::FPDFPage_CreateAnnot(page.Handle(), FPDF_ANNOT_INK));
     if (h) {
-      for (const TPdfStroke& s : Strokes) {
-        if (s.empty()) continue;
-        std::vector<FS_POINTF> points;
-        for (const TPdfPoint& p : s)
-          points.push_back({static_cast<float>(p.X), static_cast<float>(p.Y)});
-        pdfium::FPDFAnnot_AddInkStroke(h.get(), points.data(), points.size());
-      }
+      AppendStrokes(h.get(), Strokes);
       const FS_RECTF rect = ToRectF(bounds);
       pdfium::FPDFAnnot_SetRect(h.get(), &rect);
       pdfium::FPDFAnnot_SetBorder(h.get(), 0, 0, static_cast<float>(Width));
@@ -474,27 +496,14 @@ int TPdfMarkup::Restore(const TPdfMark& Mark) {
   {
     TAnnotHandle h(pdfium::FPDFPage_CreateAnnot(page.Handle(), Mark.Subtype));
     if (h) {
-      for (const TPdfQuad& q : Mark.Quads) {
-        const FS_QUADPOINTSF p{static_cast<float>(q.P[0].X), static_cast<float>(q.P[0].Y),
-                               static_cast<float>(q.P[1].X), static_cast<float>(q.P[1].Y),
-                               static_cast<float>(q.P[2].X), static_cast<float>(q.P[2].Y),
-                               static_cast<float>(q.P[3].X), static_cast<float>(q.P[3].Y)};
-        pdfium::FPDFAnnot_AppendAttachmentPoints(h.get(), &p);
-      }
-      for (const TPdfStroke& s : Mark.Strokes) {
-        std::vector<FS_POINTF> points;
-        for (const TPdfPoint& p : s)
-          points.push_back({static_cast<float>(p.X), static_cast<float>(p.Y)});
-        if (!points.empty()) pdfium::FPDFAnnot_AddInkStroke(h.get(), points.data(), points.size());
-      }
+      AppendQuads(h.get(), Mark.Quads);
+      AppendStrokes(h.get(), Mark.Strokes);
       if (Mark.LineWidth > 0)
         pdfium::FPDFAnnot_SetBorder(h.get(), 0, 0, static_cast<float>(Mark.LineWidth));
       const FS_RECTF rect = ToRectF(Mark.Rect);
       pdfium::FPDFAnnot_SetRect(h.get(), &rect);
       if (Mark.HasColor) {
-        pdfium::FPDFAnnot_SetColor(h.get(), FPDFANNOT_COLORTYPE_Color, (Mark.Color >> 16) & 0xFF,
-                                   (Mark.Color >> 8) & 0xFF, Mark.Color & 0xFF,
-                                   AlphaOf(Mark.Opacity));
+        SetAnnotColor(h.get(), Mark.Color, AlphaOf(Mark.Opacity));
       }
       pdfium::FPDFAnnot_SetFlags(h.get(), Mark.Printable ? FPDF_ANNOT_FLAG_PRINT : 0);
       const std::pair<const char*, const std::u16string*> strings[] = {
@@ -522,9 +531,7 @@ bool TPdfMarkup::SetColor(int PageIndex, int Index, uint32_t Color) {
     TAnnotHandle h(pdfium::FPDFPage_GetAnnot(page.Handle(), Index));
     // PDFium refuses a new colour while the old appearance is there; it draws the new one.
     if (h && pdfium::FPDFAnnot_SetAP(h.get(), FPDF_ANNOT_APPEARANCEMODE_NORMAL, nullptr)) {
-      done = pdfium::FPDFAnnot_SetColor(h.get(), FPDFANNOT_COLORTYPE_Color, (Color >> 16) & 0xFF,
-                                        (Color >> 8) & 0xFF, Color & 0xFF,
-                                        AlphaOf(before.Opacity)) != 0;
+      done = SetAnnotColor(h.get(), Color, AlphaOf(before.Opacity));
       pdfium::FPDFAnnot_SetStringValue(h.get(), "M", AsPdfWide(PdfDate(Now())));
     }
   }

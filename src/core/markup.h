@@ -63,7 +63,9 @@ class TPdfMarkup {
 
   // Annotation kinds that count as marks: not links, form widgets or pop-ups.
   static bool IsMarkSubtype(int Subtype);
-  static const char* KindName(TPdfMarkKind Kind);
+  // "highlight", "underline", "strikeout", "note", "ink"; for other marks their subtype in
+  // lower case ("square", "freetext").
+  static const char* KindName(const TPdfMark& Mark);
   // The user's full name from the account, else the login name.
   static std::u16string AccountAuthor();
   // A PDF date string (D:YYYYMMDDHHmmSS+HH'mm') in local time.
