@@ -5,6 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/setup.sh
+# The direction of the includes between the layers and the shell's rooms, before any build.
+python3 scripts/check_includes.py
 
 jobs=$(nproc)
 run_suite() {

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "shell/frame/about_box.h"
 #include "shell/app/application.h"
+#include "shell/frame/about_box.h"
 #include "shell/frame/main_form.h"
 
 // The one application object of the test process.

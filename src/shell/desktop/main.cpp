@@ -4,14 +4,15 @@
 
 #include "platform/allocator_settings.h"
 #include "platform/file_error.h"
-#include "shell/frame/about_box.h"
 #include "shell/app/application.h"
 #include "shell/desktop/application_service.h"
 #include "shell/desktop/command_line.h"
-#include "shell/memory/desktop_recent_list.h"
-#include "shell/documents/file_watcher.h"
-#include "shell/frame/main_form.h"
 #include "shell/desktop/pdfium_preload.h"
+#include "shell/documents/file_watcher.h"
+#include "shell/frame/about_box.h"
+#include "shell/frame/main_form.h"
+#include "shell/frame/recent_files_menu.h"
+#include "shell/memory/desktop_recent_list.h"
 #include "shell/memory/position_store.h"
 #include "shell/memory/recent_files.h"
 
@@ -48,7 +49,8 @@ int main(int argc, char* argv[]) {
       TPositionStore::SetInstance(&positions);
       TMainForm MainForm;
       TDesktopRecentList desktopRecent(TDesktopRecentList::DefaultFileName());
-      TRecentFiles recentFiles(MainForm, &positions, &desktopRecent);
+      TRecentFiles recentFiles(&positions, &desktopRecent);
+      TRecentFilesMenu recentMenu(MainForm, recentFiles);
       TAboutBox1 AboutBox1(&MainForm);
       MainForm.SetAboutBox(&AboutBox1);
       service.SetFrame(&MainForm);

@@ -12,7 +12,6 @@
 #include "core/stream.h"
 #include "platform/output_file.h"
 #include "shell/app/application.h"
-#include "shell/frame/mdi_child.h"
 
 using corvane::TOutputFile;
 using corvane::TPdfDocument;
@@ -49,10 +48,16 @@ struct stat SaveDocumentFile(TPdfDocument& Document, const QString& Path) {
   return file.Committed();
 }
 
-TDocumentSaver::TDocumentSaver(TMDIChild& Window) : QObject(&Window), FWindow(Window) {
+TDocumentSaver::TDocumentSaver(QWidget& Window, TPdfDocument& Document, const QString& File,
+                               std::weak_ptr<TMyThread> Watcher)
+    : QObject(&Window),
+      FWindow(Window),
+      FDocument(Document),
+      FFile(File),
+      FWatcher(std::move(Watcher)) {
   setObjectName(QStringLiteral("DocumentSaver"));
   struct stat info {};
-  if (::stat(QFile::encodeName(Window.sourcefile).constData(), &info) == 0) {
+  if (::stat(QFile::encodeName(File).constData(), &info) == 0) {
     FKnown = true;
     FDevice = info.st_dev;
     FInode = info.st_ino;
@@ -69,12 +74,12 @@ TDocumentSaver* TDocumentSaver::Of(const QWidget* Window) {
 
 bool TDocumentSaver::FileGone() const {
   struct stat info {};
-  if (::stat(QFile::encodeName(FWindow.sourcefile).constData(), &info) != 0) return true;
+  if (::stat(QFile::encodeName(FFile).constData(), &info) != 0) return true;
   return FKnown && (info.st_dev != FDevice || info.st_ino != FInode);
 }
 
 bool TDocumentSaver::Save() {
-  return SaveTo(FWindow.sourcefile);
+  return SaveTo(FFile);
 }
 
 bool TDocumentSaver::SaveAs() {
@@ -86,7 +91,7 @@ bool TDocumentSaver::SaveAs() {
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setNameFilter(QStringLiteral("PDF files (*.pdf)"));
   dialog.setDefaultSuffix(QStringLiteral("pdf"));
-  const QFileInfo source(FWindow.sourcefile);
+  const QFileInfo source(FFile);
   dialog.setDirectory(source.absolutePath());
   dialog.selectFile(source.fileName());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
@@ -94,18 +99,15 @@ bool TDocumentSaver::SaveAs() {
 }
 
 bool TDocumentSaver::SaveTo(const QString& Path) {
-  TPdfDocument* document = FWindow.Document();
   try {
-    if (document == nullptr) throw corvane::EPdfException(corvane::SPdfDocumentNotOpen);
     // The window's file by its name, or through a link that leads to it.
-    const QFileInfo target(Path), shown(FWindow.sourcefile);
+    const QFileInfo target(Path), shown(FFile);
     const bool own = target.absoluteFilePath() == shown.absoluteFilePath() ||
                      (target.exists() && target.canonicalFilePath() == shown.canonicalFilePath());
-    const struct stat written = SaveDocumentFile(*document, Path);
+    const struct stat written = SaveDocumentFile(FDocument, Path);
     if (own) {
       // The rename onto the window's name is the window's own doing, not a foreign change.
-      if (std::shared_ptr<TMyThread> watcher = FWindow.thread.lock())
-        watcher->ExpectOwnFile(written);
+      if (std::shared_ptr<TMyThread> watcher = FWatcher.lock()) watcher->ExpectOwnFile(written);
       FKnown = true;
       FDevice = written.st_dev;
       FInode = written.st_ino;
@@ -115,6 +117,6 @@ bool TDocumentSaver::SaveTo(const QString& Path) {
     return false;
   }
   // The typed values are kept in a file now, whichever it is.
-  document->SetFormModified(false);
+  FDocument.SetFormModified(false);
   return true;
 }

@@ -8,8 +8,10 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
 
-class TMDIChild;
+#include "shell/documents/file_watcher.h"
+
 namespace corvane {
 class TPdfDocument;
 }
@@ -20,8 +22,10 @@ struct stat SaveDocumentFile(corvane::TPdfDocument& Document, const QString& Pat
 
 class TDocumentSaver : public QObject {
  public:
-  // Belongs to Window; remembers which file Window shows.
-  explicit TDocumentSaver(TMDIChild& Window);
+  // Belongs to Window, which shows Document read from File and watches File with Watcher;
+  // remembers which file that is now. Document must outlive the saver.
+  TDocumentSaver(QWidget& Window, corvane::TPdfDocument& Document, const QString& File,
+                 std::weak_ptr<TMyThread> Watcher);
 
   // The saver of Window, or nullptr when it has none.
   static TDocumentSaver* Of(const QWidget* Window);
@@ -36,7 +40,10 @@ class TDocumentSaver : public QObject {
  private:
   bool SaveTo(const QString& Path);
 
-  TMDIChild& FWindow;
+  QWidget& FWindow;
+  corvane::TPdfDocument& FDocument;
+  const QString FFile;
+  std::weak_ptr<TMyThread> FWatcher;
   bool FKnown = false;  // whether FDevice and FInode name the file shown
   dev_t FDevice = 0;
   ino_t FInode = 0;

@@ -12,7 +12,6 @@
 #include "core/page.h"
 #include "shell/app/application.h"
 #include "shell/documents/document_saver.h"
-#include "shell/frame/main_form.h"
 #include "shell/frame/mdi_child.h"
 
 namespace {
@@ -30,9 +29,14 @@ bool HasUnsavedInput(TMDIChild& Window) {
 
 }  // namespace
 
-TCloseGuard::TCloseGuard(TMainForm& Frame) : QObject(&Frame), FFrame(Frame) {
+TCloseGuard::TCloseGuard(QWidget& Frame, std::function<QList<TMDIChild*>()> Windows)
+    : QObject(&Frame), FFrame(Frame), FWindows(std::move(Windows)) {
   setObjectName(QStringLiteral("CloseGuard"));
   Frame.installEventFilter(this);
+}
+
+void TCloseGuard::Watch(TMDIChild& Window) {
+  Window.installEventFilter(this);
 }
 
 bool TCloseGuard::MayClose(TMDIChild& Window) {
@@ -71,9 +75,15 @@ bool TCloseGuard::MayClose(TMDIChild& Window) {
 }
 
 bool TCloseGuard::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched != &FFrame || Event->type() != QEvent::Close) return false;
+  if (Event->type() != QEvent::Close) return false;
+  if (Watched != &FFrame) {
+    auto* window = dynamic_cast<TMDIChild*>(Watched);
+    if (window == nullptr || MayClose(*window)) return false;
+    Event->ignore();
+    return true;
+  }
   QList<QPointer<TMDIChild>> children;
-  for (TMDIChild* child : FFrame.MDIChildren()) children << child;
+  for (TMDIChild* child : FWindows()) children << child;
   for (const QPointer<TMDIChild>& child : children) {
     // A question runs the event loop: a window may have gone meanwhile.
     if (child && !MayClose(*child)) {

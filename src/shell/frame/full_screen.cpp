@@ -2,13 +2,15 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "shell/reading/find_bar.h"
-#include "shell/frame/main_form.h"
 #include "shell/reading/view_commands.h"
 
-TFullScreen::TFullScreen(TMainForm& Form) : QObject(&Form), FForm(Form) {
+TFullScreen::TFullScreen(QMainWindow& Form, QMdiArea& Area, QList<QWidget*> Bars)
+    : QObject(&Form), FForm(Form), FArea(Area), FBars(std::move(Bars)) {
   Action = new QAction(QStringLiteral("全画面表示"), &Form);
   Action->setObjectName(QStringLiteral("ViewFullScreen"));
   Action->setCheckable(true);
@@ -23,15 +25,13 @@ void TFullScreen::Enter() {
   if (FActive) return;
   FActive = true;
   FFrameState = FForm.windowState();
-  FWindow = FForm.MdiArea->currentSubWindow();
+  FWindow = FArea.currentSubWindow();
   if (FWindow) {
     FWindowWasMaximized = FWindow->isMaximized();
     FWindowGeometry = FWindow->geometry();
     FWindow->showMaximized();
   }
-  FForm.ToolBar2->hide();
-  FForm.FormTabsBar1->hide();
-  FForm.StatusBar->hide();
+  for (QWidget* bar : FBars) bar->hide();
   FForm.showFullScreen();
   Action->setChecked(true);
   // Esc is watched only while full screen, so that it costs nothing otherwise.
@@ -42,9 +42,7 @@ void TFullScreen::Leave() {
   if (!FActive) return;
   FActive = false;
   qApp->removeEventFilter(this);
-  FForm.ToolBar2->show();
-  FForm.FormTabsBar1->show();
-  FForm.StatusBar->show();
+  for (QWidget* bar : FBars) bar->show();
   FForm.setWindowState(FFrameState & ~Qt::WindowFullScreen);
   if (FWindow && !FWindowWasMaximized) {
     FWindow->showNormal();
@@ -57,7 +55,7 @@ void TFullScreen::Leave() {
 bool TFullScreen::EscapeLeaves(QObject* Target) const {
   auto* widget = qobject_cast<QWidget*>(Target);
   if (widget == nullptr || widget->window() != &FForm) return false;
-  QMdiSubWindow* window = FForm.MdiArea->currentSubWindow();
+  QMdiSubWindow* window = FArea.currentSubWindow();
   const TViewCommands* commands = TViewCommands::Of(window);
   return commands == nullptr || !commands->FindBar()->isVisible();
 }

@@ -3,16 +3,20 @@
 // bar and status bar hidden, the document window maximised. F11 again, or Esc while the
 // window's find bar is closed, brings back what was there before.
 #include <QAction>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 
-class TMainForm;
+class QMainWindow;
+class QMdiArea;
 class QMdiSubWindow;
+class QWidget;
 
 class TFullScreen : public QObject {
  public:
-  explicit TFullScreen(TMainForm& Form);
+  // For Frame, whose document windows are in Area; Bars are hidden while full screen.
+  TFullScreen(QMainWindow& Frame, QMdiArea& Area, QList<QWidget*> Bars);
 
   bool Active() const { return FActive; }
   void Enter();
@@ -27,7 +31,9 @@ class TFullScreen : public QObject {
  private:
   bool EscapeLeaves(QObject* Target) const;
 
-  TMainForm& FForm;
+  QMainWindow& FForm;
+  QMdiArea& FArea;
+  const QList<QWidget*> FBars;
   bool FActive = false;
   // What Leave puts back.
   Qt::WindowStates FFrameState;

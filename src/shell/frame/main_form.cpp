@@ -14,12 +14,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/frame/about_box.h"
 #include "shell/app/application.h"
-#include "shell/frame/close_guard.h"
-#include "shell/documents/document_saver.h"
-#include "shell/frame/full_screen.h"
 #include "shell/app/images.h"
+#include "shell/documents/document_saver.h"
+#include "shell/frame/about_box.h"
+#include "shell/frame/close_guard.h"
+#include "shell/frame/full_screen.h"
 #include "shell/frame/mdi_child.h"
 #include "shell/reading/page_status.h"
 
@@ -187,7 +187,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
   BuildActions();
   BuildToolBar();
   MdiWindowKeys = new TMdiWindowKeys(MdiArea, this);
-  FullScreen = new TFullScreen(*this);
+  FullScreen = new TFullScreen(*this, *MdiArea, {ToolBar2, FormTabsBar1, StatusBar});
 
   DropFileTarget1 = new TDropFileTarget(this);
   DropFileTarget1->OnDrop = [this](const QStringList& Files) { DropFileTarget1Drop(Files); };
@@ -270,7 +270,7 @@ void TMainForm::BuildActions() {
   connect(FileSaveAs1, &QAction::triggered, this, [this] {
     if (TDocumentSaver* saver = TDocumentSaver::Of(ActiveMDIChild())) saver->SaveAs();
   });
-  new TCloseGuard(*this);
+  FCloseGuard = new TCloseGuard(*this, [this] { return MDIChildren(); });
 }
 
 void TMainForm::BuildToolBar() {
@@ -329,6 +329,7 @@ void TMainForm::OpenChildWindow(const QString& Path, std::optional<int> InitialP
   if (!SameText(ExtractFileExt(Path), QStringLiteral(".pdf"))) return;
   // Owned by the MDI area, which shows it maximised and gives it a tab.
   auto* child = new TMDIChild(MdiArea);
+  FCloseGuard->Watch(*child);
   child->sourcefile = Path;
   child->initialpage = InitialPage;
   child->init();

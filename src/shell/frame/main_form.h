@@ -21,6 +21,7 @@
 #include "shell/frame/mdi_window_keys.h"
 
 class TAboutBox1;
+class TCloseGuard;
 class TFullScreen;
 class TMDIChild;
 
@@ -109,6 +110,7 @@ class TMainForm : public QMainWindow {
   QWidget* FocusedEdit() const;
 
   TAboutBox1* FAboutBox = nullptr;
+  TCloseGuard* FCloseGuard = nullptr;
   QString FOpenFolder;
   bool FTileHorizontal = true;
   QTimer FUpdateTimer;

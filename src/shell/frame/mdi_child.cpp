@@ -9,12 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPalette>
+#include <QPointer>
 #include <cstring>
 
 #include "control/pdf_control.h"
 #include "core/document.h"
 #include "core/stream.h"
-#include "shell/frame/close_guard.h"
 #include "shell/documents/document_saver.h"
 #include "shell/documents/password_dialog.h"
 #include "shell/frame/position_keeper.h"
@@ -84,12 +84,12 @@ void TMDIChild::init() {
   // loads PDFium on first use, so a missing library fails here. Nothing else is set on it.
   auto* control = new TPdfControl(this);
   setWidget(control);
-  new TViewCommands(*this, *control);
+  auto* commands = new TViewCommands(*this, *control);
   new TSidePane(*this, *control);
-  new TDocumentSaver(*this);
 
   setWindowTitle(sourcefile);
   thread = TMyThread::Create(this, sourcefile);
+  new TDocumentSaver(*this, control->Document(), sourcefile, thread);
 
   TMemoryStream stream;
   LoadFileIntoStream(stream, sourcefile);
@@ -98,8 +98,12 @@ void TMDIChild::init() {
   LoadWithPassword(this, *control, stream, sourcefile);
   if (initialpage) control->SetPageIndex(*initialpage);
   // A page asked for wins over the remembered one.
-  if (TPositionKeeper* keeper = TPositionKeeper::Attach(*this, *control, sourcefile, initialpage))
+  if (TPositionKeeper* keeper = TPositionKeeper::Attach(*this, *control, sourcefile, initialpage)) {
     keeper->FollowSidePane(*TSidePane::Of(this));
+    commands->OnNightReadingChanged = [keeper = QPointer<TPositionKeeper>(keeper)] {
+      if (keeper) keeper->Capture();
+    };
+  }
   TRecentFiles::Opened(sourcefile);
 }
 
@@ -113,10 +117,7 @@ TPdfDocument* TMDIChild::Document() const {
 }
 
 void TMDIChild::closeEvent(QCloseEvent* Event) {
-  if (!TCloseGuard::MayClose(*this)) {
-    Event->ignore();
-    return;
-  }
+  // The close question, when there is one, has let the window go already.
   FormClose(Event);
   QMdiSubWindow::closeEvent(Event);
 }

@@ -1,11 +1,8 @@
 #include "shell/memory/recent_files.h"
 
 #include <QFileInfo>
-#include <QToolButton>
 
-#include "shell/app/application.h"
 #include "shell/memory/desktop_recent_list.h"
-#include "shell/frame/main_form.h"
 #include "shell/memory/position_store.h"
 
 namespace {
@@ -14,13 +11,8 @@ TRecentFiles* TheRecentFiles = nullptr;
 
 }  // namespace
 
-TRecentFiles::TRecentFiles(TMainForm& Form, TPositionStore* Store, TDesktopRecentList* DesktopList)
-    : FForm(Form), FStore(Store), FDesktopList(DesktopList) {
-  FMenu = new QMenu(&Form);
-  FMenu->setObjectName(QStringLiteral("RecentFilesMenu"));
-  connect(FMenu, &QMenu::aboutToShow, this, [this] { Fill(); });
-  Form.ToolButton1->setMenu(FMenu);
-  Form.ToolButton1->setPopupMode(QToolButton::MenuButtonPopup);
+TRecentFiles::TRecentFiles(TPositionStore* Store, TDesktopRecentList* DesktopList)
+    : FStore(Store), FDesktopList(DesktopList) {
   TheRecentFiles = this;
 }
 
@@ -43,29 +35,4 @@ QStringList TRecentFiles::Files() const {
     if (QFileInfo(path).isFile()) files << path;
   }
   return files;
-}
-
-void TRecentFiles::Fill() {
-  FMenu->clear();
-  const QStringList files = Files();
-  if (files.isEmpty()) {
-    FMenu->addAction(QStringLiteral("(最近使ったファイルはありません)"))->setEnabled(false);
-    return;
-  }
-  int number = 0;
-  for (const QString& path : files) {
-    ++number;
-    QString name = QFileInfo(path).fileName();
-    name.replace(u'&', QStringLiteral("&&"));
-    QAction* item = FMenu->addAction(number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(name)
-                                                 : QStringLiteral("1&0 %1").arg(name));
-    item->setToolTip(path);
-    item->setStatusTip(path);
-    connect(item, &QAction::triggered, this, [this, path] {
-      RunCommand([&] {
-        FForm.OpenChildWindow(path);
-        FForm.TileChildren();
-      });
-    });
-  }
 }

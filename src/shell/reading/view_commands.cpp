@@ -92,7 +92,7 @@ TViewCommands::TViewCommands(QMdiSubWindow& Window, TPdfControl& Control)
   On(RotateLeft, [this] { RotateCounterClockwise(); });
   On(Copy, [this] { FControl.CopyToClipboard(); });
   On(SelectAll, [this] { FControl.SelectAll(); });
-  On(NightReading, [this] { ToggleNightReading(FControl); });
+  On(NightReading, [this] { ToggleNightReading(FControl, OnNightReadingChanged); });
 
   Control.installEventFilter(this);
   Control.viewport()->installEventFilter(this);

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QObject>
+#include <functional>
 
 namespace corvane {
 class TPdfControl;
@@ -53,6 +54,9 @@ class TViewCommands : public QObject {
   QAction* Copy;
   QAction* SelectAll;
   QAction* NightReading;
+
+  // Told after the night-reading command changed the view's look.
+  std::function<void()> OnNightReadingChanged;
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;

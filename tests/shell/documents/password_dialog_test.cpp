@@ -12,8 +12,8 @@
 #include "core/document.h"
 #include "shell/desktop/application_service.h"
 #include "shell/desktop/command_line.h"
-#include "shell/frame/mdi_child.h"
 #include "shell/documents/password_dialog.h"
+#include "shell/frame/mdi_child.h"
 #include "shell/shell_support.h"
 
 namespace {

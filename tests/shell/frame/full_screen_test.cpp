@@ -5,11 +5,11 @@
 #include <QTest>
 
 #include "control/pdf_control.h"
-#include "shell/reading/find_bar.h"
 #include "shell/frame/full_screen.h"
 #include "shell/frame/main_form.h"
 #include "shell/frame/mdi_child.h"
 #include "shell/frame/position_keeper.h"
+#include "shell/reading/find_bar.h"
 #include "shell/reading/view_commands.h"
 #include "shell/shell_support.h"
 

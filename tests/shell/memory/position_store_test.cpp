@@ -15,8 +15,8 @@
 #include "shell/frame/mdi_child.h"
 #include "shell/frame/position_keeper.h"
 #include "shell/memory/position_store.h"
-#include "shell/reading/side_pane.h"
 #include "shell/memory/xdg_folders.h"
+#include "shell/reading/side_pane.h"
 #include "shell/shell_support.h"
 
 namespace {
