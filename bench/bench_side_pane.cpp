@@ -7,7 +7,6 @@
 // else a generated one of its size and outline shape: 2,415 pages, 1,410 entries in 15 groups.
 #include <QApplication>
 #include <QDir>
-#include <QKeyEvent>
 #include <QListView>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -103,7 +102,6 @@ void BM_SidePaneHeldPageDown(benchmark::State& State, bool PaneOpen) {
     return;
   }
   constexpr int kPresses = 40;
-  constexpr auto kInterval = std::chrono::milliseconds(33);
   std::vector<double> lags;
   for (auto _ : State) {
     TWindow window(path);
@@ -115,25 +113,9 @@ void BM_SidePaneHeldPageDown(benchmark::State& State, bool PaneOpen) {
       }
       window.Settle();
     }
-    const int first = window.Control->PageIndex();
-    auto due = TClock::now();
-    double total = 0;
-    for (int k = 1; k <= kPresses; ++k) {
-      while (TClock::now() < due) QApplication::processEvents(QEventLoop::AllEvents, 1);
-      const auto pressed = TClock::now();
-      QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-      QKeyEvent release(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier);
-      QApplication::sendEvent(window.Control, &press);
-      QApplication::sendEvent(window.Control, &release);
-      while (window.Control->RenderedPageIndex() != first + k &&
-             TClock::now() - pressed < std::chrono::seconds(5))
-        QApplication::processEvents();
-      const double lag = Seconds(TClock::now() - pressed);
-      lags.push_back(lag);
-      total += lag;
-      due = pressed + kInterval;
-    }
-    State.SetIterationTime(total / kPresses);
+    TPdfControl& control = *window.Control;
+    State.SetIterationTime(HoldPageDown(
+        control, [&] { return control.RenderedPageIndex(); }, kPresses, lags));
   }
   State.counters["lag_median_ms"] = Median(lags) * 1000;
 }

@@ -1,5 +1,9 @@
 #include "bench_support.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -199,6 +203,29 @@ TRegistrar::TRegistrar(void (*Register)()) {
 
 void RegisterAll() {
   for (auto* r : Registrars()) r();
+}
+
+double HoldPageDown(QWidget& Control, const std::function<int()>& RenderedPage, int Presses,
+                    std::vector<double>& Lags) {
+  constexpr auto kInterval = std::chrono::milliseconds(33);
+  const int first = RenderedPage();
+  auto due = TClock::now();
+  double total = 0;
+  for (int k = 1; k <= Presses; ++k) {
+    while (TClock::now() < due) QApplication::processEvents(QEventLoop::AllEvents, 1);
+    const auto pressed = TClock::now();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier);
+    QApplication::sendEvent(&Control, &press);
+    QApplication::sendEvent(&Control, &release);
+    while (RenderedPage() != first + k && TClock::now() - pressed < std::chrono::seconds(5))
+      QApplication::processEvents();
+    const double lag = Seconds(TClock::now() - pressed);
+    Lags.push_back(lag);
+    total += lag;
+    due = pressed + kInterval;
+  }
+  return total / Presses;
 }
 
 }  // namespace corvane::bench

@@ -12,6 +12,8 @@
 
 #include "pdfium/pdfium.h"
 
+class QWidget;
+
 namespace corvane::bench {
 
 std::string FixturePath(const std::string& Name);
@@ -120,6 +122,12 @@ double Median(std::vector<double> Values);
 
 // Each benchmark file registers its benchmarks through one of these; main runs them once the
 // Qt application exists and the gathered pages are known.
+// Page Down held on Control: Presses keys at 30 a second, each followed until its page is
+// drawn (the page after the one shown when it began). Appends each key's lag in seconds to
+// Lags and returns their mean.
+double HoldPageDown(QWidget& Control, const std::function<int()>& RenderedPage, int Presses,
+                    std::vector<double>& Lags);
+
 struct TRegistrar {
   explicit TRegistrar(void (*Register)());
 };

@@ -29,6 +29,7 @@ int RunText(const TArgs& Args);
 int RunFind(const TArgs& Args);
 int RunRender(const TArgs& Args);
 int RunLinks(const TArgs& Args);
+int RunAnnotations(const TArgs& Args);
 int RunOutline(const TArgs& Args);
 int RunFields(const TArgs& Args);
 int RunAttachments(const TArgs& Args);

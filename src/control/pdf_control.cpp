@@ -18,6 +18,7 @@
 #include <memory>
 #include <new>
 
+#include "control/markup_tool.h"
 #include "control/pdf_control_accessible.h"
 #include "control/timer_service.h"
 #include "core/annotation.h"
@@ -189,6 +190,7 @@ TPdfControl::TPdfControl(QWidget* AOwner) : QAbstractScrollArea(AOwner) {
 
   FDocument = std::make_unique<TPdfDocument>();
   HookDocumentEvents();
+  new TMarkupTool(*this);
 
   setFocusPolicy(Qt::StrongFocus);
   resize(130, 180);

@@ -154,6 +154,29 @@
   PDFIUM_REQUIRED(FPDF_OBJECT_TYPE, FPDFAnnot_GetValueType, (FPDF_ANNOTATION annot, FPDF_BYTESTRING key)) \
   PDFIUM_REQUIRED(unsigned long, FPDFAnnot_GetStringValue, (FPDF_ANNOTATION annot, FPDF_BYTESTRING key, FPDF_WCHAR* buffer, unsigned long buflen)) \
   PDFIUM_REQUIRED(unsigned long, FPDFAnnot_GetAP, (FPDF_ANNOTATION annot, FPDF_ANNOT_APPEARANCEMODE appearanceMode, FPDF_WCHAR* buffer, unsigned long buflen)) \
+  PDFIUM_REQUIRED(FPDF_BOOL, FPDFAnnot_SetAP, (FPDF_ANNOTATION annot, FPDF_ANNOT_APPEARANCEMODE appearanceMode, FPDF_WIDESTRING value)) \
+  PDFIUM_REQUIRED(FPDF_BOOL, FPDFPage_RemoveAnnot, (FPDF_PAGE page, int index)) \
+  PDFIUM_REQUIRED(FPDF_BOOL, FPDFAnnot_SetColor, (FPDF_ANNOTATION annot, FPDFANNOT_COLORTYPE type, unsigned int R, unsigned int G, unsigned int B, unsigned int A)) \
+  PDFIUM_REQUIRED(FPDF_BOOL, FPDFAnnot_GetColor, (FPDF_ANNOTATION annot, FPDFANNOT_COLORTYPE type, unsigned int* R, unsigned int* G, unsigned int* B, unsigned int* A)) \
+  PDFIUM_REQUIRED(int, FPDFAnnot_GetFlags, (FPDF_ANNOTATION annot)) \
+  PDFIUM_REQUIRED(FPDF_BOOL, FPDFAnnot_SetFlags, (FPDF_ANNOTATION annot, int flags)) \
+  PDFIUM_REQUIRED(FPDF_BOOL, FPDFAnnot_AppendAttachmentPoints, (FPDF_ANNOTATION annot, const FS_QUADPOINTSF* quad_points)) \
+  PDFIUM_REQUIRED(size_t, FPDFAnnot_CountAttachmentPoints, (FPDF_ANNOTATION annot)) \
+  PDFIUM_REQUIRED(FPDF_BOOL, FPDFAnnot_GetAttachmentPoints, (FPDF_ANNOTATION annot, size_t quad_index, FS_QUADPOINTSF* quad_points)) \
+  PDFIUM_REQUIRED(int, FPDFAnnot_AddInkStroke, (FPDF_ANNOTATION annot, const FS_POINTF* points, size_t point_count)) \
+  PDFIUM_REQUIRED(unsigned long, FPDFAnnot_GetInkListCount, (FPDF_ANNOTATION annot)) \
+  PDFIUM_REQUIRED(unsigned long, FPDFAnnot_GetInkListPath, (FPDF_ANNOTATION annot, unsigned long path_index, FS_POINTF* buffer, unsigned long length)) \
+  PDFIUM_REQUIRED(FPDF_BOOL, FPDFAnnot_GetNumberValue, (FPDF_ANNOTATION annot, FPDF_BYTESTRING key, float* value)) \
+  PDFIUM_REQUIRED(FPDF_BOOL, FPDFAnnot_GetBorder, (FPDF_ANNOTATION annot, float* horizontal_radius, float* vertical_radius, float* border_width)) \
+  PDFIUM_REQUIRED(FPDF_BOOL, FPDFAnnot_SetBorder, (FPDF_ANNOTATION annot, float horizontal_radius, float vertical_radius, float border_width)) \
+  PDFIUM_REQUIRED(int, FPDFAnnot_GetObjectCount, (FPDF_ANNOTATION annot)) \
+  PDFIUM_REQUIRED(FPDF_PAGEOBJECT, FPDFAnnot_GetObject, (FPDF_ANNOTATION annot, int index)) \
+  PDFIUM_REQUIRED(int, FPDFPageObj_GetType, (FPDF_PAGEOBJECT page_object)) \
+  PDFIUM_REQUIRED(FPDF_BOOL, FPDFPageObj_GetFillColor, (FPDF_PAGEOBJECT page_object, unsigned int* R, unsigned int* G, unsigned int* B, unsigned int* A)) \
+  PDFIUM_REQUIRED(FPDF_BOOL, FPDFPageObj_GetStrokeColor, (FPDF_PAGEOBJECT page_object, unsigned int* R, unsigned int* G, unsigned int* B, unsigned int* A)) \
+  PDFIUM_REQUIRED(FPDF_BOOL, FPDFPath_GetDrawMode, (FPDF_PAGEOBJECT path, int* fillmode, FPDF_BOOL* stroke)) \
+  PDFIUM_REQUIRED(FPDF_BOOL, FPDFText_GetLooseCharBox, (FPDF_TEXTPAGE text_page, int index, FS_RECTF* rect)) \
+  PDFIUM_REQUIRED(float, FPDFText_GetCharAngle, (FPDF_TEXTPAGE text_page, int index)) \
   /* attachments */ \
   PDFIUM_REQUIRED(int, FPDFDoc_GetAttachmentCount, (FPDF_DOCUMENT document)) \
   PDFIUM_REQUIRED(FPDF_ATTACHMENT, FPDFDoc_AddAttachment, (FPDF_DOCUMENT document, FPDF_WIDESTRING name)) \

@@ -19,6 +19,7 @@ CORVANE_PDFIUM_HANDLE(FPDF_FORMHANDLE);
 CORVANE_PDFIUM_HANDLE(FPDF_LINK);
 CORVANE_PDFIUM_HANDLE(FPDF_PAGE);
 CORVANE_PDFIUM_HANDLE(FPDF_PAGELINK);
+CORVANE_PDFIUM_HANDLE(FPDF_PAGEOBJECT);
 CORVANE_PDFIUM_HANDLE(FPDF_SCHHANDLE);
 CORVANE_PDFIUM_HANDLE(FPDF_TEXTPAGE);
 CORVANE_PDFIUM_HANDLE(FPDF_WIDGET);
@@ -35,6 +36,7 @@ typedef const char* FPDF_BYTESTRING;
 typedef const char* FPDF_STRING;
 typedef int FPDF_ANNOTATION_SUBTYPE;
 typedef int FPDF_ANNOT_APPEARANCEMODE;
+typedef int FPDFANNOT_COLORTYPE;
 typedef int FPDF_OBJECT_TYPE;
 typedef int FPDF_FILEIDTYPE;
 typedef void* FPDF_HDC;
@@ -54,6 +56,18 @@ struct FS_SIZEF {
 struct FS_POINTF {
   float x;
   float y;
+};
+
+// A text markup's quadrilateral: upper left, upper right, lower left, lower right.
+struct FS_QUADPOINTSF {
+  float x1;
+  float y1;
+  float x2;
+  float y2;
+  float x3;
+  float y3;
+  float x4;
+  float y4;
 };
 
 struct FPDF_BSTR {
@@ -270,6 +284,24 @@ enum : int {
   FPDF_ANNOT_RICHMEDIA = 26,
   FPDF_ANNOT_XFAWIDGET = 27,
   FPDF_ANNOT_REDACT = 28,
+};
+
+// Page object kinds of FPDFPageObj_GetType.
+enum : int {
+  FPDF_PAGEOBJ_TEXT = 1,
+  FPDF_PAGEOBJ_PATH = 2,
+};
+
+// Colour kinds of FPDFAnnot_SetColor and GetColor.
+enum : int {
+  FPDFANNOT_COLORTYPE_Color = 0,
+  FPDFANNOT_COLORTYPE_InteriorColor = 1,
+};
+
+// Annotation flags of FPDFAnnot_GetFlags and SetFlags.
+enum : int {
+  FPDF_ANNOT_FLAG_HIDDEN = 1 << 1,
+  FPDF_ANNOT_FLAG_PRINT = 1 << 2,
 };
 
 // Appearance modes of FPDFAnnot_GetAP.

@@ -101,6 +101,7 @@ const std::vector<std::vector<std::string>>& ReadingCommands() {
       // Workers load the document another way; the messages stay the same.
       {"render", "--discard", "--jobs", "2"},
       {"links"},
+      {"annotations"},
       {"outline"},
       {"fields"},
       {"attachments"},
@@ -143,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Cli, PageOutsideTheDocumentIsAnErrorOfEveryPageCommand) {
-  for (const char* command : {"text", "find", "render", "links", "fields"}) {
+  for (const char* command : {"text", "find", "render", "links", "fields", "annotations"}) {
     std::vector<std::string> args{command, Fixture("multipage.pdf"), "--page", "5"};
     if (std::string(command) == "find") args.push_back("Page");
     if (std::string(command) == "render") args.push_back("--discard");

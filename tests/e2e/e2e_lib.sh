@@ -465,9 +465,10 @@ fit_width_from_context_menu() {
   before=$(app_windows)
   xdotool "$@"
   wait_for 10 eval '[ "$(app_windows)" -gt "$before" ]' || fail "the context menu did not open"
-  # コピー, disabled without a selection, is passed over; then すべて選択, 検索..., ページへ移動...,
-  # 印刷..., 保存, 名前を付けて保存..., 拡大, 縮小 and 幅に合わせる.
-  xdotool key Down Down Down Down Down Down Down Down Down Return
+  # コピー, ハイライト, 下線 and 取り消し線, disabled without a selection, are passed over; then
+  # すべて選択, ノートを追加, ペン, 検索..., ページへ移動..., 印刷..., 保存, 名前を付けて保存..., 拡大,
+  # 縮小 and 幅に合わせる.
+  xdotool key Down Down Down Down Down Down Down Down Down Down Down Return
   wait_for 10 eval '[ "$(app_windows)" -eq "$before" ]' || fail "the context menu did not close"
 }
 

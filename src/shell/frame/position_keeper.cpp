@@ -64,7 +64,9 @@ TPositionKeeper* TPositionKeeper::Of(const QObject* Window) {
 void TPositionKeeper::FollowSidePane(TSidePane& Pane) {
   FSidePane = &Pane;
   if (const std::optional<TRememberedSidePane>& remembered = FPosition.SidePane) {
-    Pane.SetTab(remembered->Tab == QLatin1String("pages") ? sptPages : sptOutline);
+    Pane.SetTab(remembered->Tab == QLatin1String("pages")   ? sptPages
+                : remembered->Tab == QLatin1String("marks") ? sptMarks
+                                                            : sptOutline);
     if (remembered->Width > 0) Pane.SetPaneWidth(remembered->Width);
     Pane.SetOpen(remembered->Open);
   }
@@ -88,10 +90,11 @@ TViewPosition TPositionKeeper::Current() const {
     p.ScrollY = Fraction(FControl.verticalScrollBar()->value(), page.Bottom - page.Top);
   }
   if (FSidePane)
-    p.SidePane = TRememberedSidePane{
-        FSidePane->IsOpen(),
-        FSidePane->Tab() == sptPages ? QStringLiteral("pages") : QStringLiteral("outline"),
-        FSidePane->PaneWidth()};
+    p.SidePane = TRememberedSidePane{FSidePane->IsOpen(),
+                                     FSidePane->Tab() == sptPages   ? QStringLiteral("pages")
+                                     : FSidePane->Tab() == sptMarks ? QStringLiteral("marks")
+                                                                    : QStringLiteral("outline"),
+                                     FSidePane->PaneWidth()};
   return p;
 }
 

@@ -5,9 +5,11 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "control/markup_tool.h"
 #include "control/pdf_control.h"
 #include "core/outline.h"
 #include "shell/app/application.h"
+#include "shell/reading/marks_model.h"
 #include "shell/reading/outline_model.h"
 #include "shell/reading/thumbnail_model.h"
 #include "shell/reading/view_commands.h"
@@ -72,6 +74,7 @@ TSidePane::TSidePane(QMdiSubWindow& Window, TPdfControl& Control)
 TSidePane::~TSidePane() {
   if (FOutlineView) FOutlineView->setModel(nullptr);
   if (FPageView) FPageView->setModel(nullptr);
+  if (FMarksView) FMarksView->setModel(nullptr);
 }
 
 TSidePane* TSidePane::Of(const QWidget* Window) {
@@ -175,8 +178,16 @@ void TSidePane::Build() {
   FPageView->setSelectionMode(QAbstractItemView::SingleSelection);
   FPageView->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
+  FMarksView = new QListView(FTabs);
+  FMarksView->setObjectName(QStringLiteral("MarksView"));
+  FMarksView->setAccessibleName(QStringLiteral("注釈"));
+  FMarksView->setSelectionMode(QAbstractItemView::SingleSelection);
+  FMarksView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FMarksView->setWordWrap(true);
+
   FTabs->addTab(FOutlineView, QStringLiteral("目次"));
   FTabs->addTab(FPageView, QStringLiteral("ページ"));
+  FTabs->addTab(FMarksView, QStringLiteral("注釈"));
   FSplitter->addWidget(FTabs);
   FSplitter->addWidget(content);
   FSplitter->setStretchFactor(0, 0);
@@ -201,6 +212,7 @@ void TSidePane::Build() {
     connect(FPageView, signal, this, [this](const QModelIndex& Index) {
       RunCommand([&] { FControl.SetPageIndex(Index.row()); });
     });
+    connect(FMarksView, signal, this, [this](const QModelIndex& Index) { GoToMark(Index); });
   }
   QScrollBar* bar = FPageView->verticalScrollBar();
   connect(bar, &QScrollBar::valueChanged, this, [this] { UpdateVisibleThumbnails(); });
@@ -214,8 +226,10 @@ void TSidePane::BindDocument() {
   FBoundDocument = bound;
   FOutlineView->setModel(nullptr);
   FPageView->setModel(nullptr);
+  FMarksView->setModel(nullptr);
   FOutline.reset();
   FThumbnails.reset();
+  FMarks.reset();
   FShownPage = -1;
   if (bound == nullptr) {
     FTabs->setTabEnabled(sptOutline, false);
@@ -225,6 +239,10 @@ void TSidePane::BindDocument() {
   FThumbnails = std::make_unique<TThumbnailModel>(document);
   FOutlineView->setModel(FOutline.get());
   FPageView->setModel(FThumbnails.get());
+  if (corvane::TMarkupTool* tool = corvane::TMarkupTool::Of(FControl)) {
+    FMarks = std::make_unique<TMarksModel>(document, *tool);
+    FMarksView->setModel(FMarks.get());
+  }
   // Entries that start open are shown expanded as they are read.
   connect(FOutline.get(), &QAbstractItemModel::rowsInserted, this,
           [this](const QModelIndex& Parent, int First, int Last) {
@@ -243,7 +261,7 @@ void TSidePane::ShowTab() {
   if (!FTabs) return;
   const bool outline = FOutline && !FOutline->IsEmpty();
   FApplying = true;
-  FTabs->setCurrentIndex(outline ? FState.Tab : sptPages);
+  FTabs->setCurrentIndex(outline || FState.Tab != sptOutline ? FState.Tab : sptPages);
   FApplying = false;
 }
 
@@ -333,6 +351,16 @@ void TSidePane::GoToEntry(const QModelIndex& Index) {
   const corvane::TPdfOutlineItem* item = FOutline ? FOutline->Item(Index) : nullptr;
   if (item == nullptr || item->Destination() == nullptr) return;
   RunCommand([&] { FControl.GotoDestination(*item->Destination()); });
+}
+
+void TSidePane::GoToMark(const QModelIndex& Index) {
+  if (!Index.isValid()) return;
+  const int page = Index.data(TMarksModel::PageRole).toInt();
+  const int mark = Index.data(TMarksModel::IndexRole).toInt();
+  RunCommand([&] {
+    FControl.SetPageIndex(page);
+    if (corvane::TMarkupTool* tool = corvane::TMarkupTool::Of(FControl)) tool->SelectMark(mark);
+  });
 }
 
 void TSidePane::UserChanged() {

@@ -1,9 +1,10 @@
 #pragma once
 // TSidePane: the side pane of a document window, beside its page view: 目次, the document's
-// outline as a tree, and ページ, the pages as thumbnails. F9 and the page's context menu open
-// and close it; F6 moves the focus between the pane and the page. Until it is first opened
-// the window is left exactly as it was: the pane's widgets, models and splitter are made
-// then. It talks to the page view only through its page-changing calls and ViewChanged.
+// outline as a tree, ページ, the pages as thumbnails, and 注釈, the document's marks. F9 and the
+// page's context menu open and close it; F6 moves the focus between the pane and the page. Until it
+// is first opened the window is left exactly as it was: the pane's widgets, models and splitter are
+// made then. It talks to the page view only through its page-changing calls and ViewChanged,
+// and to the view's markup tool for the marks.
 #include <QAction>
 #include <QListView>
 #include <QMdiSubWindow>
@@ -21,8 +22,9 @@ class TPdfControl;
 }
 class TOutlineModel;
 class TThumbnailModel;
+class TMarksModel;
 
-enum TSidePaneTab { sptOutline = 0, sptPages = 1 };
+enum TSidePaneTab { sptOutline = 0, sptPages = 1, sptMarks = 2 };
 
 // What the pane shows: the state of one window, and the session's default for new windows.
 struct TSidePaneState {
@@ -67,6 +69,8 @@ class TSidePane : public QObject {
   QListView* PageView() const { return FPageView.data(); }
   TOutlineModel* OutlineModel() const { return FOutline.get(); }
   TThumbnailModel* ThumbnailModel() const { return FThumbnails.get(); }
+  QListView* MarksView() const { return FMarksView.data(); }
+  TMarksModel* MarksModel() const { return FMarks.get(); }
 
  private:
   void Build();
@@ -77,6 +81,7 @@ class TSidePane : public QObject {
   void MarkOutline(int Page);
   void UpdateVisibleThumbnails();
   void GoToEntry(const QModelIndex& Index);
+  void GoToMark(const QModelIndex& Index);
   void UserChanged();
 
   QMdiSubWindow& FWindow;
@@ -87,9 +92,11 @@ class TSidePane : public QObject {
   // Children of the window, which may take them apart before this object.
   QPointer<QTreeView> FOutlineView;
   QPointer<QListView> FPageView;
+  QPointer<QListView> FMarksView;
   // Unparented: the views are given no model before these go.
   std::unique_ptr<TOutlineModel> FOutline;
   std::unique_ptr<TThumbnailModel> FThumbnails;
+  std::unique_ptr<TMarksModel> FMarks;
   // The document the models read; they are made again when the view loads another.
   const void* FBoundDocument = nullptr;
   int FShownPage = -1;

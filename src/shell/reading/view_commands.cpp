@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include "control/markup_tool.h"
 #include "control/pdf_control.h"
 #include "core/annotation.h"
 #include "core/page.h"
@@ -158,7 +159,7 @@ void TViewCommands::GoToPage() {
   FControl.SetPageIndex(page);
 }
 
-QMenu* TViewCommands::BuildContextMenu(QWidget* Parent) {
+QMenu* TViewCommands::BuildContextMenu(QWidget* Parent, const QPoint& At) {
   auto* menu = new QMenu(Parent);
   menu->setObjectName(QStringLiteral("ViewContextMenu"));
   Copy->setEnabled(FControl.SelLength() > 0);
@@ -166,6 +167,10 @@ QMenu* TViewCommands::BuildContextMenu(QWidget* Parent) {
   menu->addAction(Copy);
   menu->addAction(SelectAll);
   menu->addSeparator();
+  if (corvane::TMarkupTool* marks = corvane::TMarkupTool::Of(FControl)) {
+    menu->addActions(marks->MenuActions(At));
+    menu->addSeparator();
+  }
   menu->addAction(Find);
   menu->addAction(GoTo);
   menu->addAction(Print);
@@ -199,7 +204,15 @@ bool TViewCommands::eventFilter(QObject* Watched, QEvent* Event) {
       if (page->HasFormFieldAtPoint(pt.X, pt.Y) != corvane::fftUnknown) return false;
     }
   }
-  std::unique_ptr<QMenu> menu(BuildContextMenu(&FControl));
-  menu->exec(request->globalPos());
+  // The menu opens at the pointer, or from the keyboard at the view's middle.
+  const QPoint at = request->reason() == QContextMenuEvent::Mouse
+                        ? FControl.viewport()->mapFromGlobal(request->globalPos())
+                        : FControl.viewport()->rect().center();
+  std::unique_ptr<QMenu> menu;
+  if (corvane::TMarkupTool* marks = corvane::TMarkupTool::Of(FControl))
+    menu.reset(marks->MarkMenuAt(at, &FControl));
+  if (!menu) menu.reset(BuildContextMenu(&FControl, at));
+  menu->exec(request->reason() == QContextMenuEvent::Mouse ? request->globalPos()
+                                                           : FControl.viewport()->mapToGlobal(at));
   return true;
 }

@@ -35,8 +35,8 @@ class TViewCommands : public QObject {
   // The text the go-to-page input accepts: the 0-based page, or -1.
   static int ParsePageNumber(const QString& Text, int PageCount);
 
-  // The context menu for a click at Pos (view coordinates), built afresh each time.
-  QMenu* BuildContextMenu(QWidget* Parent);
+  // The context menu for a click at At (view coordinates), built afresh each time.
+  QMenu* BuildContextMenu(QWidget* Parent, const QPoint& At = {});
   // Action goes into the last group of the context menu (the window's other capabilities).
   void AddMenuAction(QAction* Action) { FMenuActions << Action; }
 

@@ -7,9 +7,11 @@
 #include <QTest>
 #include <memory>
 
+#include "control/markup_tool.h"
 #include "control/pdf_control.h"
 #include "core/outline.h"
 #include "shell/frame/mdi_child.h"
+#include "shell/reading/marks_model.h"
 #include "shell/reading/outline_model.h"
 #include "shell/reading/side_pane.h"
 #include "shell/reading/thumbnail_model.h"
@@ -275,6 +277,41 @@ TEST_F(SidePaneTest, StateForOtherCapabilities) {
   EXPECT_EQ(pane.Tab(), sptOutline);
   pane.SetOpen(false);
   EXPECT_EQ(pane.PaneWidth(), 300);
+}
+
+// 注釈 lists the marks another program made, turns to one and selects it on a click, and
+// follows the marks the view makes and removes; the window then has something to save.
+TEST_F(SidePaneTest, MarksTabListsFollowsAndTurnsToMarks) {
+  TMDIChild* child = Open("annots.pdf");
+  TSidePane& pane = Pane(child);
+  pane.SetOpen(true);
+  pane.SetTab(sptMarks);
+  EXPECT_EQ(pane.Tabs()->tabText(sptMarks), QStringLiteral("注釈"));
+  EXPECT_EQ(pane.Tabs()->currentIndex(), sptMarks);
+  TMarksModel& marks = *pane.MarksModel();
+  marks.FetchAll();
+  ASSERT_EQ(marks.rowCount(), 7);
+  const QModelIndex highlight = marks.index(3);
+  EXPECT_EQ(highlight.data().toString(), QStringLiteral("1 ページ  ハイライト\nHighlighted words"));
+  EXPECT_EQ(marks.index(0).data().toString(),
+            QStringLiteral("1 ページ  ノート  (Tester)\nA sticky note"));
+  EXPECT_EQ(highlight.data(Qt::DecorationRole).value<QColor>(), QColor(255, 255, 0));
+
+  TPdfControl& view = *child->Control();
+  view.SetPageIndex(1);
+  corvane::TMarkupTool& tool = *corvane::TMarkupTool::Of(view);
+  emit pane.MarksView()->clicked(highlight);
+  EXPECT_EQ(view.PageIndex(), 0);
+  EXPECT_EQ(tool.SelectedMark(), 3);
+
+  EXPECT_FALSE(child->Document()->FormModified());
+  tool.DeleteSelected();
+  EXPECT_EQ(marks.rowCount(), 6);
+  EXPECT_TRUE(child->Document()->FormModified());
+  tool.Undo();
+  ASSERT_EQ(marks.rowCount(), 7);
+  // Made again, the highlight is the page's last annotation.
+  EXPECT_EQ(marks.index(6).data(TMarksModel::IndexRole).toInt(), 7);
 }
 
 }  // namespace

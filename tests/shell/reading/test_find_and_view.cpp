@@ -520,10 +520,26 @@ TEST_F(ViewToolsTest, ContextMenuOffersTheCommandsAndCopiesTheSelection) {
   QStringList captions;
   for (QAction* action : menu->actions())
     if (!action->isSeparator()) captions << action->text();
-  EXPECT_EQ(captions, (QStringList{"コピー", "すべて選択", "検索...", "ページへ移動...", "印刷...",
-                                   "保存(&S)", "名前を付けて保存(&A)...", "拡大", "縮小",
-                                   "幅に合わせる", "ページに合わせる", "右に回転", "左に回転",
-                                   "夜間モード", "サイドパネル"}));
+  EXPECT_EQ(captions, (QStringList{"コピー",
+                                   "すべて選択",
+                                   "ハイライト",
+                                   "下線",
+                                   "取り消し線",
+                                   "ノートを追加",
+                                   "ペン",
+                                   "検索...",
+                                   "ページへ移動...",
+                                   "印刷...",
+                                   "保存(&S)",
+                                   "名前を付けて保存(&A)...",
+                                   "拡大",
+                                   "縮小",
+                                   "幅に合わせる",
+                                   "ページに合わせる",
+                                   "右に回転",
+                                   "左に回転",
+                                   "夜間モード",
+                                   "サイドパネル"}));
   EXPECT_FALSE(commands.Copy->isEnabled());
   commands.SelectAll->trigger();
   menu.reset(commands.BuildContextMenu(&view));

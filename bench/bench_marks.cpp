@@ -1,0 +1,139 @@
+// Marks in the page view. From the ハイライト command to the highlight on the screen on a page
+// of the R reference manual (goal 50 ms); and Page Down held (40 presses at 30 a second) over
+// pages that carry 1,000 marks each against the same pages without (goal: within 10 %).
+//
+// The long document is the R reference manual when bench/compare.sh gathered it (label
+// r-refman), else a generated one of its size.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "bench_support.h"
+#include "control/markup_tool.h"
+#include "control/pdf_control.h"
+#include "core/document.h"
+#include "core/markup.h"
+#include "core/page.h"
+
+namespace corvane::bench {
+
+namespace {
+
+std::string Generated(const char* Name, int Pages, const char* Filler) {
+  static QTemporaryDir dir;
+  const QString path = QDir(dir.path()).filePath(QString::fromLatin1(Name));
+  if (QFileInfo::exists(path)) return path.toStdString();
+  const int status = QProcess::execute(
+      QStringLiteral("python3"),
+      {QStringLiteral(CORVANE_FIXTURES "/make_fixtures.py"), QStringLiteral("--many-pages"),
+       QString::number(Pages), path, QStringLiteral("--filler"), QString::fromLatin1(Filler)});
+  return status == 0 ? path.toStdString() : std::string();
+}
+
+std::string LongDocument() {
+  for (const TBenchPage& p : BenchPages())
+    if (p.Label == "r-refman") return p.Path;
+  return Generated("refman-like.pdf", 2415, "60");
+}
+
+// A shown page view of 1000 x 800 pixels.
+struct TView {
+  TView() {
+    Control = std::make_unique<TPdfControl>();
+    Control->resize(1000, 800);
+    Control->show();
+  }
+  void Settle() {
+    QApplication::processEvents();
+    Control->viewport()->repaint();
+  }
+  std::unique_ptr<TPdfControl> Control;
+};
+
+void BM_MarksHighlightOnScreen(benchmark::State& State) {
+  const std::string path = LongDocument();
+  if (path.empty()) {
+    State.SkipWithError("no long document");
+    return;
+  }
+  TView view;
+  view.Control->LoadFromFile(QString::fromStdString(path));
+  TMarkupTool& tool = *TMarkupTool::Of(*view.Control);
+  int page = 1200;
+  for (auto _ : State) {
+    view.Control->SetPageIndex(page++);
+    view.Settle();
+    view.Control->SelectText(0, 40);
+    const auto start = TClock::now();
+    tool.HighlightAction->trigger();
+    view.Control->viewport()->repaint();
+    State.SetIterationTime(Seconds(TClock::now() - start));
+  }
+  State.counters["goal_ms"] = 50;
+}
+
+// Pages 2 .. 41 of a generated document, each with Marks highlights over its filler text,
+// saved with their appearances.
+std::shared_ptr<const std::vector<uint8_t>> MarkedDocument(int Marks) {
+  const std::string path = Generated("marked-base.pdf", 42, "100");
+  TPdfDocument doc;
+  doc.LoadFromFile(path);
+  for (int p = 1; p < doc.PageCount(); ++p) {
+    FPDF_PAGE page = doc.GetPage(p).Handle();
+    for (int i = 0; i < Marks; ++i) {
+      FPDF_ANNOTATION a = pdfium::FPDFPage_CreateAnnot(page, FPDF_ANNOT_HIGHLIGHT);
+      const float x = 40 + (i % 20) * 25.0f, y = 60 + (i / 20) * 14.0f;
+      const FS_QUADPOINTSF q{x, y + 10, x + 20, y + 10, x, y, x + 20, y};
+      const FS_RECTF r{x, y + 10, x + 20, y};
+      pdfium::FPDFAnnot_AppendAttachmentPoints(a, &q);
+      pdfium::FPDFAnnot_SetRect(a, &r);
+      pdfium::FPDFAnnot_SetColor(a, FPDFANNOT_COLORTYPE_Color, 255, 235, 59, 255);
+      pdfium::FPDFAnnot_SetFlags(a, FPDF_ANNOT_FLAG_PRINT);
+      pdfium::FPDFPage_CloseAnnot(a);
+    }
+    // Drawn once, as a save from the viewer leaves them.
+    TPdfBitmap bitmap(1, 1, false);
+    pdfium::FPDF_RenderPageBitmap(bitmap.Bitmap(), page, 0, 0, 1, 1, 0, FPDF_ANNOT);
+  }
+  auto bytes = std::make_shared<std::vector<uint8_t>>();
+  doc.SaveToBytes(*bytes);
+  return bytes;
+}
+
+void BM_MarksHeldPageDown(benchmark::State& State, int Marks) {
+  const auto bytes = MarkedDocument(Marks);
+  constexpr int kPresses = 40;
+  std::vector<double> lags;
+  for (auto _ : State) {
+    TView view;
+    view.Control->LoadFromBytes(bytes);
+    view.Settle();
+    TPdfControl& control = *view.Control;
+    State.SetIterationTime(HoldPageDown(
+        control, [&] { return control.RenderedPageIndex(); }, kPresses, lags));
+  }
+  State.counters["lag_median_ms"] = Median(lags) * 1000;
+  State.counters["marks_per_page"] = Marks;
+}
+
+void Register() {
+  benchmark::RegisterBenchmark("Marks/HighlightOnScreen", BM_MarksHighlightOnScreen)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(10);
+  for (int marks : {0, 1000})
+    benchmark::RegisterBenchmark(("Marks/HeldPageDown/" + std::to_string(marks)).c_str(),
+                                 BM_MarksHeldPageDown, marks)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+}
+
+const TRegistrar registrar(Register);
+
+}  // namespace
+
+}  // namespace corvane::bench
