@@ -21,7 +21,8 @@
 # a key), the lag after the last press, and how many distinct images of the page area were shown on
 # the way (the side pane's marks are not part of it). corvane runs with its side pane closed and
 # open on the ページ tab, both set through its remembered state for the file, so that nothing but the
-# pane differs.
+# pane differs. A third corvane run has Orca (the screen reader) started before it and listening,
+# against the first (goal: within 10 %).
 #
 # Missing viewers are installed from Debian here (never by the test command).
 # Environment: RUNS (default 7), PARTS (default "first held": the time to the first page with
@@ -43,7 +44,7 @@ parts=" ${PARTS:-first held} "
 # --- Tools and viewers.
 need=()
 for package in xvfb openbox dbus-daemon x11-utils procps gcc libx11-dev libxext-dev libxtst-dev \
-  python3 \
+  python3 orca \
   mupdf zathura zathura-pdf-poppler qpdfview qpdfview-pdf-poppler-plugin evince; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
     need+=("$package")
@@ -154,7 +155,9 @@ children_of() { ps -o pid= --ppid "$1" 2>/dev/null || true; }
 # One run: a new home and bus, the watcher, then everything of the run ended. PANE is "-", or
 # "closed"/"pages" for a corvane side pane remembered for FILE.
 run_once() { # pane, program, file, viewer_watch options... -> viewer_watch's numbers or "-"
-  local pane=$1 program=$2 file=$3 home="$work/home" result bus_pid
+  local pane=$1 program=$2 file=$3 home="$work/home" result bus_pid orca=0
+  # "closed+orca": Orca listens during the run.
+  [[ $pane != *+orca ]] || { pane=${pane%+orca}; orca=1; }
   shift 3
   rm -rf "$home"
   mkdir -p "$home/run"
@@ -173,8 +176,24 @@ EOF
     XDG_RUNTIME_DIR="$home/run")
   env "${env[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$work/bus"
   bus_pid=$(sed -n 2p "$work/bus")
+  local orca_pid=
+  if [[ $orca == 1 ]]; then
+    # Orca first, as on a blind reader's desktop; its speech goes to its debug log only.
+    mkdir -p "$home/orca"
+    printf '%s\n' 'import orca.debug' \
+      'orca.debug.debugFile and orca.debug.debugFile.reconfigure(line_buffering=True)' \
+      >"$home/orca/orca-customizations.py"
+    env "${env[@]}" DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p "$work/bus")" \
+      orca --debug-file "$home/orca.log" -u "$home/orca" >/dev/null 2>&1 &
+    orca_pid=$!
+    for _ in $(seq 300); do
+      grep -q 'ORCA: User Settings Loaded' "$home/orca.log" 2>/dev/null && break
+      sleep 0.1
+    done
+  fi
   result=$(env -u QT_QPA_PLATFORM "${env[@]}" DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p "$work/bus")" \
     "$work/viewer_watch" "$@" "$program" "$file" </dev/null) || result=-
+  [[ -z $orca_pid ]] || kill "$orca_pid" 2>/dev/null || true
   for pid in $(children_of "$bus_pid"); do kill "$pid" 2>/dev/null || true; done
   kill "$bus_pid" 2>/dev/null || true
   echo "$result"
@@ -186,6 +205,7 @@ held="$work/held.tsv"
 : >"$results"
 : >"$held"
 held_viewers=("corvane|closed|Next|$build/bin/corvane"
+  "corvane, Orca listening|closed+orca|Next|$build/bin/corvane"
   "corvane, pane open|pages|Next|$build/bin/corvane" "mupdf|-|Next|mupdf"
   "zathura|-|Next|zathura" "qpdfview|-|space|qpdfview" "evince|-|n|evince")
 [[ $parts == *" first "* ]] || documents=()

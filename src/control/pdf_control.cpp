@@ -17,6 +17,8 @@
 #include <memory>
 #include <new>
 
+#include "control/caret_mode.h"
+#include "control/link_focus.h"
 #include "control/pdf_control_accessible.h"
 #include "control/timer_service.h"
 #include "core/annotation.h"
@@ -190,6 +192,8 @@ TPdfControl::TPdfControl(QWidget* AOwner) : QAbstractScrollArea(AOwner) {
 
   setFocusPolicy(Qt::StrongFocus);
   resize(130, 180);
+  FCaretMode = std::make_unique<TCaretMode>(*this);
+  FLinkFocus = std::make_unique<TLinkFocus>(*this);
 }
 
 TPdfControl::~TPdfControl() {

@@ -15,7 +15,8 @@
 
 namespace corvane {
 class TPdfControl;
-}
+class TSpokenNotice;
+}  // namespace corvane
 
 class TFindBar : public QWidget {
  public:
@@ -52,6 +53,8 @@ class TFindBar : public QWidget {
   QCheckBox* FMatchCase;
   QCheckBox* FWholeWord;
   QLabel* FCounter;
+  // Says the count when a search ends.
+  corvane::TSpokenNotice* FNotice;
   QProgressBar* FProgress;
   QToolButton* FClose;
 };
