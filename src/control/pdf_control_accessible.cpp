@@ -644,8 +644,21 @@ QString TPdfControlAccessible::attributes(int Offset, int* StartOffset, int* End
 
 void TPdfControlAccessible::CaretMoved(int CharIndex) {
   FCaret = PageText().OffsetOf(CharIndex);
+  // The first move on a new page may land on the offset of the old page's caret, which Orca
+  // would take for no move.
+  const bool newPage = !FCaretReported;
   FCaretReported = true;
   if (!Listens()) return;
+  if (newPage) {
+    // The caret crossed to this page: its text goes out now, not once turns rest, where it
+    // would land among the caret's next moves and selections.
+    if (FSettle->isActive()) {
+      FSettle->stop();
+      AnnounceText();
+    }
+    AnnounceCaret();
+    return;
+  }
   QAccessibleTextCursorEvent event(Control(), FCaret);
   Send(event);
 }

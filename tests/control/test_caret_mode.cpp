@@ -166,7 +166,8 @@ TEST_F(CaretModeTest, MovesAreReportedOnlyWhileAnAssistiveTechnologyListens) {
   Key(Qt::Key_Right);
   Key(Qt::Key_Right, Qt::ControlModifier);
   ASSERT_EQ(CaretEvents().size(), 2u);
-  EXPECT_EQ(CaretEvents()[0].Position, 2);
+  // The first on a page says "no caret", so that Orca asks where it is (see the next test).
+  EXPECT_EQ(CaretEvents()[0].Position, -1);
   EXPECT_EQ(CaretEvents()[1].Position, 4);
   EXPECT_EQ(QAccessible::queryAccessibleInterface(Control.get())->textInterface()->cursorPosition(),
             4);

@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # What Orca says, read from its debug log (its SPEECH OUTPUT lines), with Orca started before
 # corvane as on a blind reader's desktop: opening speaks the page; Page Down the new page's
-# first line; Ctrl+F the find field; in caret mode (F7) Down the next line and Shift+Right the
-# selected character; Tab reaches a link and Enter turns to its target.
+# first line; Ctrl+F the find field and Escape the page again; in caret mode (F7) Down the next
+# line and Shift+Right the selected character; Tab names a link and Enter turns to its target.
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 
 command -v orca >/dev/null || fail "orca is not installed (scripts/setup.sh installs it)"
-cp "$FIXTURES/multipage.pdf" "$DOCS/multipage.pdf"
 cp "$FIXTURES/links.pdf" "$DOCS/links.pdf"
 
 ORCA_PID=
@@ -51,30 +50,42 @@ wait_spoken() {
 }
 
 mark
-start_app "$DOCS/multipage.pdf"
-wait_spoken "ページ 1 / 4" 60 "opening the document"
+start_app "$DOCS/links.pdf"
+wait_spoken "ページ 1 / 3" 60 "opening the document"
 
 # The view has the focus when the document opens; a page key turns and its text is spoken.
 mark
 xdotool key Next
-wait_spoken "Page 2 of 4" 30 "Page Down"
+wait_spoken "Page 2" 30 "Page Down"
 
 mark
 xdotool key ctrl+f
 wait_spoken "検索する文字列" 30 "Ctrl+F"
 mark
 xdotool key Escape
-wait_spoken "ページ 2 / 4" 30 "back to the page from the find bar"
+wait_spoken "ページ 2 / 3" 30 "back to the page from the find bar"
 
-# Caret mode: Down reads the next line, Shift+Right the character it selects.
+# Caret mode: Down reads the next line (here the first of the next page), Shift+Right the
+# character it selects.
 xdotool key F7
 mark
 xdotool key Down
-wait_spoken "Letter portrait 612 x 792" 30 "caret Down"
+wait_spoken "'Page 3" 30 "caret Down"
 mark
 xdotool key shift+Right
-wait_spoken "^.*SPEECH OUTPUT: 'L'" 30 "Shift+Right"
+wait_spoken "SPEECH OUTPUT: 'P'" 30 "Shift+Right"
 wait_spoken "selected" 30 "Shift+Right"
 xdotool key F7
+
+# Links: back on page 1, Tab reaches the first link, which Orca names; Enter follows it to
+# page 3 and the page, with its new name, has the focus again.
+xdotool key ctrl+Home
+wait_for 30 ui_has '^\s+document frame\tページ 1 / 3\t' || fail "Ctrl+Home did not turn to page 1"
+mark
+xdotool key Tab
+wait_spoken "Dest to page 3 \\(XYZ\\)" 30 "Tab to the first link"
+mark
+xdotool key Return
+wait_spoken "ページ 3 / 3" 30 "Enter on the link"
 
 echo "PASS: ${0##*/}"
