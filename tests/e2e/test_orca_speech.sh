@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What Orca says, read from its debug log (its SPEECH OUTPUT lines), with Orca started before
 # corvane as on a blind reader's desktop: opening speaks the page; Page Down the new page's
-# first line; Ctrl+F the find field and Escape the page again; in caret mode (F7) Down the next
+# first line; Ctrl+F the find field, the finished search its count, Escape the page again; in caret mode (F7) Down the next
 # line and Shift+Right the selected character; Tab names a link and Enter turns to its target.
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 
@@ -61,6 +61,10 @@ wait_spoken "Page 2" 30 "Page Down"
 mark
 xdotool key ctrl+f
 wait_spoken "検索する文字列" 30 "Ctrl+F"
+# The count is spoken when the search ends.
+mark
+xdotool type --delay 50 "Page"
+wait_spoken "[0-9]+ 件" 30 "the finished search's count"
 mark
 xdotool key Escape
 wait_spoken "ページ 2 / 3" 30 "back to the page from the find bar"
@@ -87,5 +91,11 @@ wait_spoken "Dest to page 3 \\(XYZ\\)" 30 "Tab to the first link"
 mark
 xdotool key Return
 wait_spoken "ページ 3 / 3" 30 "Enter on the link"
+
+# The side pane (F9), and F6 into it: the pane's list is announced.
+xdotool key F9
+mark
+xdotool key F6
+wait_spoken "'(ページ|目次)\\." 30 "F6 into the side pane"
 
 echo "PASS: ${0##*/}"
