@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What Orca says, read from its debug log (its SPEECH OUTPUT lines), with Orca started before
 # corvane as on a blind reader's desktop: opening speaks the page; Page Down the new page's
-# first line; Ctrl+F the find field, the finished search its count, Escape the page again; in caret mode (F7) Down the next
-# line and Shift+Right the selected character; Tab names a link and Enter turns to its target.
+# first line; Ctrl+F the find field, the finished search its count, Escape the page again; in
+# caret mode (F7) Down the next line and Shift+Right the selected character; Tab names a link
+# and Enter turns to its target; F6 names the side pane's list.
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 
 command -v orca >/dev/null || fail "orca is not installed (scripts/setup.sh installs it)"
