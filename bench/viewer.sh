@@ -193,7 +193,13 @@ EOF
   fi
   result=$(env -u QT_QPA_PLATFORM "${env[@]}" DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p "$work/bus")" \
     "$work/viewer_watch" "$@" "$program" "$file" </dev/null) || result=-
-  [[ -z $orca_pid ]] || kill "$orca_pid" 2>/dev/null || true
+  if [[ -n $orca_pid ]]; then
+    # Gone for good: a second Orca refuses to start while any runs.
+    kill "$orca_pid" 2>/dev/null || true
+    for _ in $(seq 100); do kill -0 "$orca_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$orca_pid" 2>/dev/null || true
+    wait "$orca_pid" 2>/dev/null || true
+  fi
   for pid in $(children_of "$bus_pid"); do kill "$pid" 2>/dev/null || true; done
   kill "$bus_pid" 2>/dev/null || true
   echo "$result"
