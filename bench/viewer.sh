@@ -21,7 +21,8 @@
 # a key), the lag after the last press, and how many distinct images of the page area were shown on
 # the way (the side pane's marks are not part of it). corvane runs with its side pane closed and
 # open on the ページ tab, both set through its remembered state for the file, so that nothing but the
-# pane differs.
+# pane differs. A third corvane run has Orca (the screen reader) started before it and listening,
+# against the first (goal: within 10 %).
 #
 # Missing viewers are installed from Debian here (never by the test command).
 # Environment: RUNS (default 7), PARTS (default "first held": the time to the first page with
@@ -44,7 +45,7 @@ parts=" ${PARTS:-first held} "
 # --- Tools and viewers.
 need=()
 for package in xvfb openbox dbus-daemon x11-utils procps gcc libx11-dev libxext-dev libxtst-dev \
-  python3 \
+  python3 orca \
   mupdf zathura zathura-pdf-poppler qpdfview qpdfview-pdf-poppler-plugin evince; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
     need+=("$package")
@@ -124,7 +125,9 @@ start_x_session "$work"
 # One run: a new home and bus, the watcher, then everything of the run ended. PANE is "-", or
 # "closed"/"pages" for a corvane side pane remembered for FILE.
 run_once() { # pane, program, file, viewer_watch options... -> viewer_watch's numbers or "-"
-  local pane=$1 program=$2 file=$3 home="$work/home" result
+  local pane=$1 program=$2 file=$3 home="$work/home" result orca=0
+  # "closed+orca": Orca listens during the run.
+  [[ $pane != *+orca ]] || { pane=${pane%+orca}; orca=1; }
   shift 3
   start_run_session "$home"
   if [[ $pane != - ]]; then
@@ -136,8 +139,29 @@ print(json.dumps({"corvane-positions": 1,
                   "files": [{"path": os.path.abspath(sys.argv[1]), "page": 0, "pane": pane}]}))
 EOF
   fi
+  local orca_pid=
+  if [[ $orca == 1 ]]; then
+    # Orca first, as on a blind reader's desktop; its speech goes to its debug log only.
+    mkdir -p "$home/orca"
+    printf '%s\n' 'import orca.debug' \
+      'orca.debug.debugFile and orca.debug.debugFile.reconfigure(line_buffering=True)' \
+      >"$home/orca/orca-customizations.py"
+    env "${session_env[@]}" orca --debug-file "$home/orca.log" -u "$home/orca" >/dev/null 2>&1 &
+    orca_pid=$!
+    for _ in $(seq 300); do
+      grep -q 'ORCA: User Settings Loaded' "$home/orca.log" 2>/dev/null && break
+      sleep 0.1
+    done
+  fi
   result=$(env -u QT_QPA_PLATFORM "${session_env[@]}" \
     "$work/viewer_watch" "$@" "$program" "$file" </dev/null) || result=-
+  if [[ -n $orca_pid ]]; then
+    # Gone for good: a second Orca refuses to start while any runs.
+    kill "$orca_pid" 2>/dev/null || true
+    for _ in $(seq 100); do kill -0 "$orca_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$orca_pid" 2>/dev/null || true
+    wait "$orca_pid" 2>/dev/null || true
+  fi
   end_run_session
   echo "$result"
 }
@@ -148,6 +172,7 @@ held="$work/held.tsv"
 : >"$results"
 : >"$held"
 held_viewers=("corvane|closed|Next|$build/bin/corvane"
+  "corvane, Orca listening|closed+orca|Next|$build/bin/corvane"
   "corvane, pane open|pages|Next|$build/bin/corvane" "mupdf|-|Next|mupdf"
   "zathura|-|Next|zathura" "qpdfview|-|space|qpdfview" "evince|-|n|evince")
 [[ $parts == *" first "* ]] || documents=()

@@ -18,6 +18,8 @@
 #include <memory>
 #include <new>
 
+#include "control/caret_mode.h"
+#include "control/link_focus.h"
 #include "control/markup_tool.h"
 #include "control/pdf_control_accessible.h"
 #include "control/timer_service.h"
@@ -194,6 +196,8 @@ TPdfControl::TPdfControl(QWidget* AOwner) : QAbstractScrollArea(AOwner) {
 
   setFocusPolicy(Qt::StrongFocus);
   resize(130, 180);
+  FCaretMode = std::make_unique<TCaretMode>(*this);
+  FLinkFocus = std::make_unique<TLinkFocus>(*this);
 }
 
 TPdfControl::~TPdfControl() {

@@ -48,6 +48,8 @@ class TPdfLinkInfo;
 class TPdfPageWebLinksInfo;
 class TStream;
 class TPdfControl;
+class TCaretMode;
+class TLinkFocus;
 
 // ---------------------------------------------------------------------------
 // Colours as 32-bit values: 0x00BBGGRR, a system colour (0x80000000 | index of the Windows
@@ -270,6 +272,10 @@ class TPdfControl : public QAbstractScrollArea {
   // Night reading: the page drawn light on dark (core/night_rendering.h); screen only.
   bool NightReading() const { return FNightReading; }
   void SetNightReading(bool Value);
+  // Caret browsing (F7): control/caret_mode.h.
+  TCaretMode& CaretMode() const { return *FCaretMode; }
+  // Tab to the page's links: control/link_focus.h.
+  TLinkFocus& LinkFocus() const { return *FLinkFocus; }
 
   // --- For tests and benchmarks.
   // The cached page picture (null when none) and the page it holds (-1: stale).
@@ -473,6 +479,8 @@ class TPdfControl : public QAbstractScrollArea {
   int FPageShadowPadding = 44;
   TColor FPageBorderColor = clNone;
   bool FNightReading = false;
+  std::unique_ptr<TCaretMode> FCaretMode;
+  std::unique_ptr<TLinkFocus> FLinkFocus;
 
   // Toolkit state of the Qt port.
   TColor FColor = clGray;

@@ -6,11 +6,14 @@
 #include <QWindow>
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 #include "control/pdf_control.h"
+#include "control/scroll_into_view.h"
 #include "core/annotation.h"
 #include "core/link.h"
 #include "core/page.h"
+#include "core/page_structure.h"
 
 namespace corvane {
 
@@ -66,6 +69,52 @@ void FieldItem(const TPdfFormField& Field, TAccessiblePageItem& Item) {
       break;
   }
   Item.Checkable = Item.Role == QAccessible::CheckBox || Item.Role == QAccessible::RadioButton;
+}
+
+QAccessible::Role StructRole(const TPdfStructElement& Element) {
+  const std::u16string& type = Element.Type;
+  if (Element.HeadingLevel() > 0 || type == u"H") return QAccessible::Heading;
+  if (type == u"P") return QAccessible::Paragraph;
+  if (type == u"L") return QAccessible::List;
+  if (type == u"Table") return QAccessible::Table;
+  if (type == u"Figure") return QAccessible::Graphic;
+  return QAccessible::NoRole;
+}
+
+// An element's words (its actual text where it has one) and the box of its characters.
+void StructContent(TPdfPage& Page, const TPdfStructElement& Element, QString& Text,
+                   std::optional<TPdfRect>& Box) {
+  if (Element.Box) Box = Box ? Union(*Box, *Element.Box) : *Element.Box;
+  if (!Element.ActualText.empty()) {
+    Text += QString::fromStdU16String(Element.ActualText) + QLatin1Char(' ');
+  } else {
+    for (int c : Element.Chars) Text += QString::fromStdU16String(Page.ReadText(c, 1));
+    if (!Element.Chars.empty()) Text += QLatin1Char(' ');
+  }
+  for (const TPdfStructElement& child : Element.Children) StructContent(Page, child, Text, Box);
+}
+
+// The headings, paragraphs, lists, tables and figures of a tagged page, outermost only.
+void AddStructItems(TPdfPage& Page, const TPdfStructElement& Element,
+                    std::vector<TAccessiblePageItem>& Items) {
+  const QAccessible::Role role = StructRole(Element);
+  if (role == QAccessible::NoRole) {
+    for (const TPdfStructElement& child : Element.Children) AddStructItems(Page, child, Items);
+    return;
+  }
+  TAccessiblePageItem item;
+  item.Role = role;
+  QString text;
+  std::optional<TPdfRect> box;
+  StructContent(Page, Element, text, box);
+  if (box) item.Rect = *box;
+  item.Name = text.simplified();
+  if (role == QAccessible::Graphic && !Element.AltText.empty())
+    item.Name = QString::fromStdU16String(Element.AltText);
+  // Qt has no heading level of its own before 6.8: it is told in the description.
+  if (Element.HeadingLevel() > 0)
+    item.Description = QStringLiteral("レベル %1").arg(Element.HeadingLevel());
+  Items.push_back(item);
 }
 
 QString LinkTarget(TPdfAnnotation& Link) {
@@ -150,10 +199,64 @@ void SetAccessibleEventSender(TAccessibleEventSender Sender) {
   EventSender() = std::move(Sender);
 }
 
+void ReportCaretMove(TPdfControl& Control, int CharIndex) {
+  if (!Listens()) return;
+  if (auto* view =
+          dynamic_cast<TPdfControlAccessible*>(QAccessible::queryAccessibleInterface(&Control)))
+    view->CaretMoved(CharIndex);
+}
+
+void ReportLinkFocus(TPdfControl& Control, const TPdfRect* Rect) {
+  if (!Listens()) return;
+  if (auto* view =
+          dynamic_cast<TPdfControlAccessible*>(QAccessible::queryAccessibleInterface(&Control)))
+    view->LinkFocused(Rect ? std::optional<TPdfRect>(*Rect) : std::optional<TPdfRect>());
+}
+
 // ---------------------------------------------------------------------------
 
-TAccessiblePageText::TAccessiblePageText(TPdfPage& Page) {
+TAccessiblePageText::TAccessiblePageText(TPdfPage& Page, const TPdfPageStructure* Structure) {
   FCharCount = std::max(Page.GetCharCount(), 0);
+  if (Structure != nullptr && Structure->Tagged()) {
+    FOffsetOfChar.assign(FCharCount + 1, -1);
+    // Each element's own text, then its children's, on lines of their own.
+    std::function<void(const TPdfStructElement&)> add = [&](const TPdfStructElement& E) {
+      const bool own = !E.ActualText.empty() || !E.Chars.empty();
+      if (own && !FText.isEmpty() && !FText.endsWith(QLatin1Char('\n'))) {
+        FText += QLatin1Char('\n');
+        FCharOfOffset.push_back(E.Chars.empty() ? FCharCount : E.Chars.front());
+      }
+      if (!E.ActualText.empty()) {
+        for (int c : E.Chars)
+          if (FOffsetOfChar[c] < 0) FOffsetOfChar[c] = Length();
+        const QString actual = QString::fromStdU16String(E.ActualText);
+        FText += actual;
+        FCharOfOffset.insert(FCharOfOffset.end(), actual.size(),
+                             E.Chars.empty() ? FCharCount : E.Chars.front());
+      } else {
+        for (int c : E.Chars) {
+          if (FOffsetOfChar[c] >= 0) continue;
+          FOffsetOfChar[c] = Length();
+          const QString unit = QString::fromStdU16String(Page.ReadText(c, 1));
+          FText += unit;
+          FCharOfOffset.insert(FCharOfOffset.end(), unit.size(), c);
+        }
+      }
+      for (const TPdfStructElement& child : E.Children) add(child);
+    };
+    for (const TPdfStructElement& e : Structure->Elements()) add(e);
+    // What no tag holds follows, in page order.
+    for (int c = 0; c < FCharCount; ++c) {
+      if (FOffsetOfChar[c] >= 0) continue;
+      FOffsetOfChar[c] = Length();
+      const QString unit = QString::fromStdU16String(Page.ReadText(c, 1));
+      FText += unit;
+      FCharOfOffset.insert(FCharOfOffset.end(), unit.size(), c);
+    }
+    FOffsetOfChar[FCharCount] = Length();
+    FCharOfOffset.push_back(FCharCount);
+    return;
+  }
   FText = QString::fromStdU16String(Page.ReadText(0, FCharCount));
   if (FText.size() == FCharCount) return;
   FStarts.reserve(FCharCount);
@@ -167,12 +270,14 @@ TAccessiblePageText::TAccessiblePageText(TPdfPage& Page) {
 }
 
 int TAccessiblePageText::OffsetOf(int CharIndex) const {
+  if (!FOffsetOfChar.empty()) return FOffsetOfChar[std::clamp(CharIndex, 0, FCharCount)];
   if (CharIndex <= 0) return 0;
   if (CharIndex >= FCharCount) return Length();
   return FStarts.empty() ? CharIndex : FStarts[CharIndex];
 }
 
 int TAccessiblePageText::CharIndexOf(int Offset) const {
+  if (!FCharOfOffset.empty()) return FCharOfOffset[std::clamp(Offset, 0, Length())];
   if (Offset <= 0) return 0;
   if (FStarts.empty()) return std::min(Offset, FCharCount);
   if (Offset >= Length()) return FCharCount;
@@ -252,6 +357,9 @@ const std::vector<TAccessiblePageItem>& TPdfControlAccessible::Items() const {
     return QString::fromStdU16String(page->GetTextAt(R)).simplified();
   };
   try {
+    if (const TPdfPageStructure* structure = Structure())
+      for (const TPdfStructElement& element : structure->Elements())
+        AddStructItems(*page, element, *FItems);
     TPdfAnnotationList& annotations = page->Annotations();
     const int count = annotations.Count();
     for (int i = 0; i < count; ++i) {
@@ -322,12 +430,22 @@ int TPdfControlAccessible::FocusedField() const {
 
 QAccessibleInterface* TPdfControlAccessible::focusChild() const {
   const int field = FocusedField();
-  if (field >= 0) {
+  if (field >= 0 || FFocusedLink) {
     const int widgets = static_cast<int>(WidgetChildren().size());
     for (int i = 0; i < static_cast<int>(Items().size()); ++i)
-      if (Items()[i].Field == field) return child(widgets + i);
+      if ((field >= 0 && Items()[i].Field == field) || IsFocusedLink(Items()[i]))
+        return child(widgets + i);
   }
   return QAccessibleWidget::focusChild();
+}
+
+bool TPdfControlAccessible::IsFocusedLink(const TAccessiblePageItem& Item) const {
+  return FFocusedLink && Item.Role == QAccessible::Link && Item.Rect == *FFocusedLink;
+}
+
+void TPdfControlAccessible::LinkFocused(std::optional<TPdfRect> Rect) {
+  FFocusedLink = Rect;
+  AnnounceFocus();
 }
 
 int TPdfControlAccessible::childCount() const {
@@ -384,11 +502,22 @@ QRect TPdfControlAccessible::ScreenRect(const TPdfRect& PageRect) const {
 
 // --- Text.
 
+const TPdfPageStructure* TPdfControlAccessible::Structure() const {
+  if (!FStructure) {
+    TPdfPage* page = Control()->CurrentPage();
+    FStructure = Guarded(std::shared_ptr<TPdfPageStructure>(), [page] {
+      return page ? std::make_shared<TPdfPageStructure>(*page) : nullptr;
+    });
+  }
+  return FStructure.get();
+}
+
 const TAccessiblePageText& TPdfControlAccessible::PageText() const {
   if (!FText) {
     TPdfPage* page = Control()->CurrentPage();
-    FText = Guarded(TAccessiblePageText(),
-                    [page] { return page ? TAccessiblePageText(*page) : TAccessiblePageText(); });
+    FText = Guarded(TAccessiblePageText(), [this, page] {
+      return page ? TAccessiblePageText(*page, Structure()) : TAccessiblePageText();
+    });
   }
   return *FText;
 }
@@ -501,16 +630,7 @@ void TPdfControlAccessible::scrollToSubstring(int StartIndex, int EndIndex) {
       target |= ToQRect(Control()->PageToDevice(page->GetCharBox(i)));
     return 0;
   });
-  if (target.isEmpty()) return;
-  const QRect view = Control()->viewport()->rect();
-  auto offset = [](int Low, int High, int ViewLow, int ViewHigh) {
-    if (Low < ViewLow) return Low - ViewLow;
-    if (High > ViewHigh) return std::min(High - ViewHigh, Low - ViewLow);
-    return 0;
-  };
-  const int dx = offset(target.left(), target.right(), view.left(), view.right());
-  const int dy = offset(target.top(), target.bottom(), view.top(), view.bottom());
-  if (dx != 0 || dy != 0) Control()->ScrollContent(dx, dy, false);
+  ScrollIntoView(*Control(), target);
 }
 
 QString TPdfControlAccessible::attributes(int Offset, int* StartOffset, int* EndOffset) const {
@@ -522,10 +642,34 @@ QString TPdfControlAccessible::attributes(int Offset, int* StartOffset, int* End
 
 // --- Events.
 
+void TPdfControlAccessible::CaretMoved(int CharIndex) {
+  FCaret = PageText().OffsetOf(CharIndex);
+  // The first move on a new page may land on the offset of the old page's caret, which Orca
+  // would take for no move.
+  const bool newPage = !FCaretReported;
+  FCaretReported = true;
+  if (!Listens()) return;
+  if (newPage) {
+    // The caret crossed to this page: its text goes out now, not once turns rest, where it
+    // would land among the caret's next moves and selections.
+    if (FSettle->isActive()) {
+      FSettle->stop();
+      AnnounceText();
+    }
+    AnnounceCaret();
+    return;
+  }
+  QAccessibleTextCursorEvent event(Control(), FCaret);
+  Send(event);
+}
+
 void TPdfControlAccessible::PageReplaced() {
   if (FText) FAnnouncedText = FText->Text();
   FText.reset();
+  FStructure.reset();
   FCaret = 0;
+  FCaretReported = false;
+  FFocusedLink.reset();
   if (!Listens()) {
     DropItems();
     return;
@@ -548,6 +692,22 @@ void TPdfControlAccessible::AnnounceText() {
   QAccessibleTextUpdateEvent event(Control(), 0, FAnnouncedText, now);
   FAnnouncedText = now;
   Send(event);
+  if (!FCaretReported) AnnounceCaret();
+}
+
+// Screen readers drop the name-change event of a page turn (Qt's bridge sends it in a shape
+// Orca cannot speak) and give the text's replacement no cause to speak: a caret that moves
+// after a page key makes them read the line it lands on. Orca ignores a caret event at the
+// offset it saw last, and the caret stood at the start of the previous page too; it also
+// skips an event when a newer one of the same object waits. So one event goes out, saying
+// "no caret" (-1, which Qt's bridge reads from cursorPosition() as it sends); the reader then
+// asks for the caret and finds it at the new page's start.
+void TPdfControlAccessible::AnnounceCaret() {
+  const int caret = FCaret;
+  FCaret = -1;
+  QAccessibleTextCursorEvent event(Control(), -1);
+  Send(event);
+  FCaret = caret;
 }
 
 void TPdfControlAccessible::FormFieldFocusChanged() {
@@ -640,8 +800,9 @@ QAccessible::State TPdfPageItemAccessible::state() const {
     s.linked = item->Role == QAccessible::Link;
     s.checkable = item->Checkable;
     s.checked = Owner()->FieldChecked(*item);
-    s.focusable = item->Field >= 0;
-    s.focused = item->Field >= 0 && Owner()->FocusedField() == item->Field;
+    s.focusable = item->Field >= 0 || item->Role == QAccessible::Link;
+    s.focused = (item->Field >= 0 && Owner()->FocusedField() == item->Field) ||
+                Owner()->IsFocusedLink(*item);
     s.readOnly = item->ReadOnly;
     s.passwordEdit = item->Protected;
   }

@@ -19,6 +19,8 @@ namespace corvane {
 
 class TPdfControl;
 class TPdfPage;
+class TPdfPageStructure;
+struct TPdfStructElement;
 
 // Registers the interfaces below with Qt, once per process.
 void InstallPdfControlAccessible();
@@ -28,12 +30,21 @@ void InstallPdfControlAccessible();
 using TAccessibleEventSender = std::function<void(QAccessibleEvent& Event)>;
 void SetAccessibleEventSender(TAccessibleEventSender Sender);
 
+// Tells assistive technology, when one listens, that the view's caret stands before character
+// CharIndex of the page shown.
+void ReportCaretMove(TPdfControl& Control, int CharIndex);
+// Tells it that the link with page rectangle Rect took the keyboard focus (nullptr: the page
+// itself has it again).
+void ReportLinkFocus(TPdfControl& Control, const TPdfRect* Rect);
+
 // The text of one page with its offsets: an offset counts UTF-16 units, PDFium counts
 // characters, and a character outside the BMP is two units.
 class TAccessiblePageText {
  public:
   TAccessiblePageText() = default;
-  explicit TAccessiblePageText(TPdfPage& Page);
+  // A tagged page (Structure holds elements) reads in its tags' order, each element on a line
+  // of its own and its actual text in place of what is drawn.
+  explicit TAccessiblePageText(TPdfPage& Page, const TPdfPageStructure* Structure = nullptr);
 
   const QString& Text() const { return FText; }
   int Length() const { return static_cast<int>(FText.size()); }
@@ -47,6 +58,10 @@ class TAccessiblePageText {
   int FCharCount = 0;
   // Offset of each character; empty when every character is one unit.
   std::vector<int> FStarts;
+  // Of a text in tag order: the character of each offset (its length too) and the offset of
+  // each character (the count too); empty otherwise.
+  std::vector<int> FCharOfOffset;
+  std::vector<int> FOffsetOfChar;
 };
 
 // A link of the page shown (a link annotation or a URL in the text) or one of its form fields.
@@ -107,6 +122,12 @@ class TPdfControlAccessible : public QAccessibleWidget, public QAccessibleTextIn
 
   QAccessibleInterface* focusChild() const override;
 
+  // The caret (caret mode) moved to character CharIndex.
+  void CaretMoved(int CharIndex);
+  // The link with this page rectangle has the keyboard focus (none: the page has it).
+  void LinkFocused(std::optional<TPdfRect> Rect);
+  bool IsFocusedLink(const TAccessiblePageItem& Item) const;
+
  private:
   const TAccessiblePageText& PageText() const;
   // The view's widgets (its viewport first) that are children before the links.
@@ -117,16 +138,23 @@ class TPdfControlAccessible : public QAccessibleWidget, public QAccessibleTextIn
   void AnnounceFocus();
   // Sends the text of the page that is shown now, once page turns have come to rest.
   void AnnounceText();
+  // Moves the caret to the page's start where screen readers act on it.
+  void AnnounceCaret();
   void DropItems();
 
   std::unique_ptr<QObject> FWatch;
   QTimer* FSettle = nullptr;  // owned by FWatch
+  const TPdfPageStructure* Structure() const;
+  mutable std::shared_ptr<TPdfPageStructure> FStructure;
   mutable std::optional<TAccessiblePageText> FText;
   // The text last handed out, removed from the view by the next announcement.
   QString FAnnouncedText;
   mutable std::optional<std::vector<TAccessiblePageItem>> FItems;
   mutable std::vector<QAccessible::Id> FItemIds;
   int FCaret = 0;
+  // A caret move was reported since the last page turn.
+  bool FCaretReported = false;
+  std::optional<TPdfRect> FFocusedLink;
 };
 
 // A link or form field of the page as a child of the view; a link's "press" acts as a click on

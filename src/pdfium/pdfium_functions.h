@@ -82,6 +82,23 @@
   PDFIUM_REQUIRED(int, FPDFText_GetSchResultIndex, (FPDF_SCHHANDLE handle)) \
   PDFIUM_REQUIRED(int, FPDFText_GetSchCount, (FPDF_SCHHANDLE handle)) \
   PDFIUM_REQUIRED(void, FPDFText_FindClose, (FPDF_SCHHANDLE handle)) \
+  PDFIUM_REQUIRED(FPDF_PAGEOBJECT, FPDFText_GetTextObject, (FPDF_TEXTPAGE text_page, int index)) \
+  PDFIUM_REQUIRED(int, FPDFPageObj_GetMarkedContentID, (FPDF_PAGEOBJECT page_object)) \
+  PDFIUM_REQUIRED(int, FPDFPage_CountObjects, (FPDF_PAGE page)) \
+  PDFIUM_REQUIRED(FPDF_PAGEOBJECT, FPDFPage_GetObject, (FPDF_PAGE page, int index)) \
+  PDFIUM_REQUIRED(FPDF_BOOL, FPDFPageObj_GetBounds, (FPDF_PAGEOBJECT page_object, float* left, float* bottom, float* right, float* top)) \
+  PDFIUM_REQUIRED(FPDF_STRUCTTREE, FPDF_StructTree_GetForPage, (FPDF_PAGE page)) \
+  PDFIUM_REQUIRED(void, FPDF_StructTree_Close, (FPDF_STRUCTTREE struct_tree)) \
+  PDFIUM_REQUIRED(int, FPDF_StructTree_CountChildren, (FPDF_STRUCTTREE struct_tree)) \
+  PDFIUM_REQUIRED(FPDF_STRUCTELEMENT, FPDF_StructTree_GetChildAtIndex, (FPDF_STRUCTTREE struct_tree, int index)) \
+  PDFIUM_REQUIRED(unsigned long, FPDF_StructElement_GetType, (FPDF_STRUCTELEMENT struct_element, void* buffer, unsigned long buflen)) \
+  PDFIUM_REQUIRED(unsigned long, FPDF_StructElement_GetAltText, (FPDF_STRUCTELEMENT struct_element, void* buffer, unsigned long buflen)) \
+  PDFIUM_REQUIRED(unsigned long, FPDF_StructElement_GetActualText, (FPDF_STRUCTELEMENT struct_element, void* buffer, unsigned long buflen)) \
+  PDFIUM_REQUIRED(unsigned long, FPDF_StructElement_GetTitle, (FPDF_STRUCTELEMENT struct_element, void* buffer, unsigned long buflen)) \
+  PDFIUM_REQUIRED(int, FPDF_StructElement_CountChildren, (FPDF_STRUCTELEMENT struct_element)) \
+  PDFIUM_REQUIRED(FPDF_STRUCTELEMENT, FPDF_StructElement_GetChildAtIndex, (FPDF_STRUCTELEMENT struct_element, int index)) \
+  PDFIUM_REQUIRED(int, FPDF_StructElement_GetMarkedContentIdCount, (FPDF_STRUCTELEMENT struct_element)) \
+  PDFIUM_REQUIRED(int, FPDF_StructElement_GetMarkedContentIdAtIndex, (FPDF_STRUCTELEMENT struct_element, int index)) \
   PDFIUM_REQUIRED(FPDF_PAGELINK, FPDFLink_LoadWebLinks, (FPDF_TEXTPAGE text_page)) \
   PDFIUM_REQUIRED(int, FPDFLink_CountWebLinks, (FPDF_PAGELINK link_page)) \
   PDFIUM_REQUIRED(int, FPDFLink_GetURL, (FPDF_PAGELINK link_page, int link_index, unsigned short* buffer, int buflen)) \

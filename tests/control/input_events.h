@@ -1,11 +1,13 @@
 #pragma once
 // Synthesised mouse and key events for the view tests of input, links and form fields: sent
 // to the view as Qt delivers them (mouse to the viewport, keys to the control).
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMouseEvent>
 #include <QTest>
 
+#include "control/pdf_control_accessible.h"
 #include "control_fixture.h"
 #include "core/page.h"
 
@@ -58,8 +60,8 @@ class InputTest : public ControlTest {
     Move(To);
     Release(To);
   }
-  void Key(Qt::Key K, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
-    QTest::keyClick(Control.get(), K, Modifiers);
+  void Key(Qt::Key K, Qt::KeyboardModifiers Modifiers = Qt::NoModifier, int Times = 1) {
+    for (int i = 0; i < Times; ++i) QTest::keyClick(Control.get(), K, Modifiers);
   }
   void Type(const QString& Text) { QTest::keyClicks(Control.get(), Text); }
 
@@ -79,6 +81,21 @@ class InputTest : public ControlTest {
   static void SetClipboardText(const QString& Text) { QApplication::clipboard()->setText(Text); }
 
   std::vector<QUrl> Opened;
+};
+
+// A page-sized view whose tests may switch an assistive technology on and catch the events
+// sent to it; both are undone after each test.
+class KeyboardReaderTest : public InputTest {
+ protected:
+  void SetUp() override {
+    InputTest::SetUp();
+    Show(800, 1132);
+  }
+  void TearDown() override {
+    QAccessible::setActive(false);
+    SetAccessibleEventSender({});
+    InputTest::TearDown();
+  }
 };
 
 }  // namespace corvane::test

@@ -78,6 +78,10 @@ class AccessibleTest : public InputTest {
     }
     return true;
   }
+  static const TSeenEvent& LastUpdate() {
+    return *std::find_if(Seen().rbegin(), Seen().rend(),
+                         [](const TSeenEvent& E) { return E.Type == QAccessible::TextUpdated; });
+  }
   // The first child that is not one of the view's own widgets.
   int FirstLink() {
     QAccessibleInterface* view = View();
@@ -266,7 +270,7 @@ TEST_F(AccessibleTest, APageTurnRenamesAtOnceAndAnnouncesTheTextOnceTurnsRest) {
   EXPECT_EQ(Count(QAccessible::NameChanged), 1);
   EXPECT_EQ(Count(QAccessible::TextUpdated), 0);
   ASSERT_TRUE(WaitFor([&] { return Count(QAccessible::TextUpdated) == 1; }));
-  const TSeenEvent& update = Seen().back();
+  const TSeenEvent& update = LastUpdate();
   EXPECT_EQ(update.Removed, first);
   EXPECT_EQ(update.Inserted, PageText());
   EXPECT_TRUE(update.Inserted.startsWith(QStringLiteral("Page 2 of 4")));
@@ -281,7 +285,7 @@ TEST_F(AccessibleTest, APageTurnRenamesAtOnceAndAnnouncesTheTextOnceTurnsRest) {
   ASSERT_TRUE(WaitFor([&] { return Count(QAccessible::TextUpdated) == 1; }));
   QTest::qWait(400);
   EXPECT_EQ(Count(QAccessible::TextUpdated), 1);
-  EXPECT_TRUE(Seen().back().Inserted.startsWith(QStringLiteral("Page 3 of 4")));
+  EXPECT_TRUE(LastUpdate().Inserted.startsWith(QStringLiteral("Page 3 of 4")));
 }
 
 TEST_F(AccessibleTest, NothingIsSentWhileNoAssistiveTechnologyListens) {

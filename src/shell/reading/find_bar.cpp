@@ -8,6 +8,7 @@
 
 #include "control/pdf_control.h"
 #include "core/page.h"
+#include "shell/reading/spoken_notice.h"
 
 using corvane::TPdfControl;
 
@@ -79,6 +80,7 @@ TFindBar::TFindBar(TPdfControl& Control, QWidget* Parent)
   FCounter->setObjectName(QStringLiteral("FindCounter"));
   FCounter->setMinimumWidth(110);
   layout->addWidget(FCounter);
+  FNotice = new corvane::TSpokenNotice(this);
   FProgress = new QProgressBar(this);
   FProgress->setObjectName(QStringLiteral("FindProgress"));
   FProgress->setAccessibleName(QStringLiteral("検索の進行状況"));
@@ -120,7 +122,9 @@ TSearchQuery TFindBar::Query() const {
 
 void TFindBar::Open() {
   show();
-  FEdit->setFocus(Qt::ShortcutFocusReason);
+  // Not as a shortcut's focus: the field would select its text (a caret move) before its focus
+  // event went out, and Orca then moves to the field without a word.
+  FEdit->setFocus(Qt::OtherFocusReason);
   FEdit->selectAll();
   if (!FEdit->text().isEmpty() && !FSearch.Active()) QueryChanged();
 }
@@ -128,9 +132,10 @@ void TFindBar::Open() {
 void TFindBar::Close() {
   FSearch.Cancel();
   FMarks.Clear();
-  const bool hadFocus = isAncestorOf(QApplication::focusWidget());
+  // The page takes the focus before the bar hides: hiding the focused field first would hand
+  // the focus to the document window on the way, and a screen reader names that window last.
+  if (isAncestorOf(QApplication::focusWidget())) FControl.setFocus(Qt::OtherFocusReason);
   hide();
-  if (hadFocus) FControl.setFocus(Qt::OtherFocusReason);
 }
 
 void TFindBar::QueryChanged() {
@@ -200,6 +205,7 @@ void TFindBar::UpdateCounter() {
   FProgress->setVisible(searching);
   FCounter->setText(text);
   FCounter->setAccessibleName(text);
+  FNotice->Say(searching ? QString() : text);
   // The box turns reddish while nothing is found, as find bars do.
   FEdit->setStyleSheet(notFound ? QStringLiteral("QLineEdit { background: #ffd6d6; }") : QString());
 }

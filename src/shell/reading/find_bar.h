@@ -16,7 +16,8 @@
 
 namespace corvane {
 class TPdfControl;
-}
+class TSpokenNotice;
+}  // namespace corvane
 
 class TFindBar : public QWidget {
  public:
@@ -59,6 +60,8 @@ class TFindBar : public QWidget {
   QCheckBox* FMatchWidth;
   QCheckBox* FMatchKana;
   QLabel* FCounter;
+  // Says the count when a search ends.
+  corvane::TSpokenNotice* FNotice;
   QProgressBar* FProgress;
   QToolButton* FClose;
 };

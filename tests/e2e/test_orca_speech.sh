@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# What Orca says, read from its debug log (its SPEECH OUTPUT lines), with Orca started before
+# corvane as on a blind reader's desktop: opening speaks the page; Page Down the new page's
+# first line; Ctrl+F the find field, the finished search its count, Escape the page again; in
+# caret mode (F7) Down the next line and Shift+Right the selected character; Tab names a link
+# and Enter turns to its target; F6 names the side pane's list.
+source "$(dirname "$0")/e2e_lib.sh" "$@"
+
+command -v orca >/dev/null || fail "orca is not installed (scripts/setup.sh installs it)"
+cp "$FIXTURES/links.pdf" "$DOCS/links.pdf"
+
+ORCA_PID=
+# Orca may take its time over a polite end; it must be gone, since a second one refuses to
+# start while any Orca of the user runs.
+stop_orca() {
+  [ -n "$ORCA_PID" ] || return 0
+  kill "$ORCA_PID" 2>/dev/null || true
+  wait_for 10 orca_ended || kill -KILL "$ORCA_PID" 2>/dev/null || true
+  wait "$ORCA_PID" 2>/dev/null || true
+}
+orca_ended() { ! kill -0 "$ORCA_PID" 2>/dev/null; }
+no_other_orca() { ! pgrep -u "$(id -u)" -x orca >/dev/null; }
+trap 'status=$?; stop_orca; (exit $status); cleanup' EXIT
+
+# Orca runs once per user: another test's Orca must have ended first.
+wait_for 120 no_other_orca || fail "another Orca is running: $(pgrep -a -u "$(id -u)" -x orca)"
+start_session
+
+# Orca with preferences of its own; its debug file written line by line.
+ORCA_PREFS=$WORK/orca-prefs
+mkdir -p "$ORCA_PREFS"
+cat >"$ORCA_PREFS/orca-customizations.py" <<'EOF'
+import orca.debug
+orca.debug.debugFile and orca.debug.debugFile.reconfigure(line_buffering=True)
+EOF
+LOG=$WORK/orca.log
+: >"$LOG"
+env "${SVC_ENV[@]}" orca --debug-file "$LOG" -u "$ORCA_PREFS" >"$WORK/orca.out" 2>&1 &
+ORCA_PID=$!
+wait_for 60 grep -q 'ORCA: User Settings Loaded' "$LOG" ||
+  fail "Orca did not start: $(tail -n 20 "$WORK/orca.out")"
+
+# The speech after line SPOKEN_SEEN, and a wait until a spoken line matches a pattern.
+SPOKEN_SEEN=0
+mark() { SPOKEN_SEEN=$(wc -l <"$LOG"); }
+spoken_after() { tail -n +$((SPOKEN_SEEN + 1)) "$LOG" | grep -a "SPEECH OUTPUT: '" || true; }
+spoken_has() { spoken_after | grep -qP "$1"; }
+wait_spoken() {
+  wait_for "${2:-30}" spoken_has "$1" ||
+    fail "Orca did not say /$1/ ($3); it said: $(spoken_after | tail -n 20)"
+}
+
+mark
+start_app "$DOCS/links.pdf"
+wait_spoken "ページ 1 / 3" 60 "opening the document"
+
+# The view has the focus when the document opens; a page key turns and its text is spoken.
+mark
+xdotool key Next
+wait_spoken "Page 2" 30 "Page Down"
+
+mark
+xdotool key ctrl+f
+wait_spoken "検索する文字列" 30 "Ctrl+F"
+# The count is spoken when the search ends.
+mark
+xdotool type --delay 50 "Page"
+wait_spoken "[0-9]+ 件" 30 "the finished search's count"
+mark
+xdotool key Escape
+wait_spoken "ページ 2 / 3" 30 "back to the page from the find bar"
+
+# Caret mode: Down reads the next line (here the first of the next page), Shift+Right the
+# character it selects.
+xdotool key F7
+mark
+xdotool key Down
+wait_spoken "'Page 3" 30 "caret Down"
+mark
+xdotool key shift+Right
+wait_spoken "SPEECH OUTPUT: 'P'" 30 "Shift+Right"
+wait_spoken "selected" 30 "Shift+Right"
+xdotool key F7
+
+# Links: back on page 1, Tab reaches the first link, which Orca names; Enter follows it to
+# page 3 and the page, with its new name, has the focus again.
+xdotool key ctrl+Home
+wait_for 30 ui_has '^\s+document frame\tページ 1 / 3\t' || fail "Ctrl+Home did not turn to page 1"
+mark
+xdotool key Tab
+wait_spoken "Dest to page 3 \\(XYZ\\)" 30 "Tab to the first link"
+mark
+xdotool key Return
+wait_spoken "ページ 3 / 3" 30 "Enter on the link"
+
+# The side pane (F9), and F6 into it: the pane's list is announced.
+xdotool key F9
+mark
+xdotool key F6
+wait_spoken "'(ページ|目次)\\." 30 "F6 into the side pane"
+
+echo "PASS: ${0##*/}"
