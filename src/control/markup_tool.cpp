@@ -104,7 +104,10 @@ TMarkupTool::TMarkupTool(TPdfControl& AControl) : QObject(&AControl), FControl(A
   });
 }
 
-TMarkupTool::~TMarkupTool() = default;
+TMarkupTool::~TMarkupTool() {
+  // The overlay draws through this tool; it belongs to the view's viewport otherwise.
+  delete FOverlay;
+}
 
 TMarkupTool* TMarkupTool::Of(const TPdfControl& Control) {
   return Control.findChild<TMarkupTool*>(QStringLiteral("MarkupTool"), Qt::FindDirectChildrenOnly);

@@ -192,7 +192,7 @@ TPdfControl::TPdfControl(QWidget* AOwner) : QAbstractScrollArea(AOwner) {
 
   FDocument = std::make_unique<TPdfDocument>();
   HookDocumentEvents();
-  new TMarkupTool(*this);
+  FMarkupTool = std::make_unique<TMarkupTool>(*this);
 
   setFocusPolicy(Qt::StrongFocus);
   resize(130, 180);
@@ -201,6 +201,9 @@ TPdfControl::TPdfControl(QWidget* AOwner) : QAbstractScrollArea(AOwner) {
 }
 
 TPdfControl::~TPdfControl() {
+  // Gone first: the base classes' destructors still send focus events, and its filters would
+  // take the half-destroyed view for a whole one.
+  FMarkupTool.reset();
   StopScrollTimer();
   FTrippleClickTimer.stop();
   FPageBitmap = QImage();

@@ -50,6 +50,7 @@ class TStream;
 class TPdfControl;
 class TCaretMode;
 class TLinkFocus;
+class TMarkupTool;
 
 // ---------------------------------------------------------------------------
 // Colours as 32-bit values: 0x00BBGGRR, a system colour (0x80000000 | index of the Windows
@@ -481,6 +482,7 @@ class TPdfControl : public QAbstractScrollArea {
   bool FNightReading = false;
   std::unique_ptr<TCaretMode> FCaretMode;
   std::unique_ptr<TLinkFocus> FLinkFocus;
+  std::unique_ptr<TMarkupTool> FMarkupTool;
 
   // Toolkit state of the Qt port.
   TColor FColor = clGray;
