@@ -24,8 +24,10 @@ start_session
 
 # 1. The first is held up where it reads its remembered positions, after it took the name and
 # before it builds its frame (strace delays each call on that file by 2 s); the second starts
-# meanwhile and must hand its file over and end, and the first then opens both.
-env -u QT_QPA_PLATFORM "${APP_ENV[@]}" strace -f -qq -o /dev/null -P "$STATE_FILE" \
+# meanwhile and must hand its file over and end, and the first then opens both. The sanitizer
+# build's leak check cannot run under a tracer: it is off for this one process.
+env -u QT_QPA_PLATFORM "${APP_ENV[@]}" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  strace -f -qq -o /dev/null -P "$STATE_FILE" \
   -e trace=%file,%desc -e inject=%file,%desc:delay_enter=2000000 \
   "$BIN/corvane" "$DOCS/first.pdf" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
