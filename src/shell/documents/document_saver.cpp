@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <memory>
 
+#include "control/pdf_control.h"
 #include "core/document.h"
 #include "core/signatures.h"
 #include "core/stream.h"
@@ -48,13 +49,9 @@ struct stat SaveDocumentFile(TPdfDocument& Document, const QString& Path) {
   return file.Committed();
 }
 
-TDocumentSaver::TDocumentSaver(QWidget& Window, TPdfDocument& Document, const QString& File,
+TDocumentSaver::TDocumentSaver(QWidget& Window, corvane::TPdfControl& View, const QString& File,
                                std::weak_ptr<TMyThread> Watcher)
-    : QObject(&Window),
-      FWindow(Window),
-      FDocument(Document),
-      FFile(File),
-      FWatcher(std::move(Watcher)) {
+    : QObject(&Window), FWindow(Window), FView(&View), FFile(File), FWatcher(std::move(Watcher)) {
   setObjectName(QStringLiteral("DocumentSaver"));
   struct stat info {};
   if (::stat(QFile::encodeName(File).constData(), &info) == 0) {
@@ -99,12 +96,14 @@ bool TDocumentSaver::SaveAs() {
 }
 
 bool TDocumentSaver::SaveTo(const QString& Path) {
+  TPdfDocument* document = FView ? &FView->Document() : nullptr;
   try {
+    if (document == nullptr) throw corvane::EPdfException(corvane::SPdfDocumentNotOpen);
     // The window's file by its name, or through a link that leads to it.
     const QFileInfo target(Path), shown(FFile);
     const bool own = target.absoluteFilePath() == shown.absoluteFilePath() ||
                      (target.exists() && target.canonicalFilePath() == shown.canonicalFilePath());
-    const struct stat written = SaveDocumentFile(FDocument, Path);
+    const struct stat written = SaveDocumentFile(*document, Path);
     if (own) {
       // The rename onto the window's name is the window's own doing, not a foreign change.
       if (std::shared_ptr<TMyThread> watcher = FWatcher.lock()) watcher->ExpectOwnFile(written);
@@ -117,6 +116,6 @@ bool TDocumentSaver::SaveTo(const QString& Path) {
     return false;
   }
   // The typed values are kept in a file now, whichever it is.
-  FDocument.SetFormModified(false);
+  document->SetFormModified(false);
   return true;
 }

@@ -7,14 +7,16 @@
 #include <sys/stat.h>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
 #include "shell/documents/file_watcher.h"
 
 namespace corvane {
+class TPdfControl;
 class TPdfDocument;
-}
+}  // namespace corvane
 
 // Saves Document to Path, replacing what is there only once the whole document is on disk.
 // Returns the file now at Path as written. Raises on failure.
@@ -22,9 +24,10 @@ struct stat SaveDocumentFile(corvane::TPdfDocument& Document, const QString& Pat
 
 class TDocumentSaver : public QObject {
  public:
-  // Belongs to Window, which shows Document read from File and watches File with Watcher;
-  // remembers which file that is now. Document must outlive the saver.
-  TDocumentSaver(QWidget& Window, corvane::TPdfDocument& Document, const QString& File,
+  // Belongs to Window, whose View shows File and which watches File with Watcher; remembers
+  // which file that is now. A save writes the document the view holds then: a link can give
+  // the view another one.
+  TDocumentSaver(QWidget& Window, corvane::TPdfControl& View, const QString& File,
                  std::weak_ptr<TMyThread> Watcher);
 
   // The saver of Window, or nullptr when it has none.
@@ -41,7 +44,7 @@ class TDocumentSaver : public QObject {
   bool SaveTo(const QString& Path);
 
   QWidget& FWindow;
-  corvane::TPdfDocument& FDocument;
+  QPointer<corvane::TPdfControl> FView;
   const QString FFile;
   std::weak_ptr<TMyThread> FWatcher;
   bool FKnown = false;  // whether FDevice and FInode name the file shown

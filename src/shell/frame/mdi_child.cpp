@@ -89,7 +89,7 @@ void TMDIChild::init() {
 
   setWindowTitle(sourcefile);
   thread = TMyThread::Create(this, sourcefile);
-  new TDocumentSaver(*this, control->Document(), sourcefile, thread);
+  new TDocumentSaver(*this, *control, sourcefile, thread);
 
   TMemoryStream stream;
   LoadFileIntoStream(stream, sourcefile);

@@ -11,8 +11,10 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QTest>
+#include <memory>
 #include <string>
 
+#include "control/pdf_control.h"
 #include "core/annotation.h"
 #include "core/document.h"
 #include "core/page.h"
@@ -245,6 +247,20 @@ TEST_F(WindowSaving, SaveAsWritesACopyAndTheWindowStaysOnItsFile) {
   EXPECT_EQ(Bytes(path), before);
   EXPECT_EQ(child->sourcefile, path);
   EXPECT_EQ(child->windowTitle(), path);
+  EXPECT_FALSE(child->Document()->FormModified());
+}
+
+// A link can put another document into the view: a save writes the document the view holds
+// then, never the one it held when the window opened.
+TEST_F(WindowSaving, SavingAfterTheViewTookAnotherDocumentWritesThatDocument) {
+  TMDIChild* child = Open("forms.pdf", QStringLiteral("forms.pdf"));
+  const QString path = child->sourcefile;
+  auto other = std::make_unique<TPdfDocument>();
+  other->LoadFromFile(NativePath(folder.CopyFixture("forms.pdf", QStringLiteral("other.pdf"))));
+  TypeName(*other, u"Carol");
+  child->Control()->OpenWithDocument(std::move(other));
+  EXPECT_TRUE(AnswerMessageBoxes([&] { TDocumentSaver::Of(child)->Save(); }).empty());
+  EXPECT_EQ(SavedName(path), u"Carol");
   EXPECT_FALSE(child->Document()->FormModified());
 }
 
