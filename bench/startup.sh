@@ -15,9 +15,9 @@
 # before-qt (command line, allocator, PDFium's loading thread started), qt-platform (the
 # application object: the xcb platform plug-in and the X connection), qt-fonts-translations
 # (the program's face and the toolkit's translation), fonts-read-start and fonts-read (the
-# font database filled on a thread of its own, where the program does so), accessibility-bridge (the toolkit's AT-SPI
-# bridge: the session bus and whether an assistive technology listens), session-bus (the
+# font database filled on a thread of its own, where the program does so), session-bus (the
 # single-instance service made), single-instance (the name taken on the bus, or the hand-over),
+# accessibility-bridge (the toolkit's AT-SPI bridge: whether an assistive technology listens),
 # positions-read (the remembered positions), frame-built, recent-lists, about-box, frame-shown,
 # open-start (the first turn of the event loop), render-start:WxH (each rendering of a page, at
 # its size in pixels), page-painted (the first page drawn into the window's back buffer),

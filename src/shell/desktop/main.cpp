@@ -49,18 +49,19 @@ int main(int argc, char* argv[]) {
     TApplication application(argc, argv);
     TTerminationSignal termination;
     {
+      // Goes after the frame: requests reach the frame only while it exists.
+      TApplicationService service(TApplicationService::SessionBus());
+      TStartupProfile::Mark("session-bus");
+      // A start that hands its files over ends here, before any of the frame's own work.
+      if (service.Start(commandLine.Files(), commandLine.NewWindow(), commandLine.InitialPage()) ==
+          TApplicationService::ssHandedOver)
+        return 0;
+      TStartupProfile::Mark("single-instance");
       const TFontPreload fonts;
       // The toolkit starts its accessibility bridge on the first accessible event; asked here,
       // its cost is a step of its own in the start-up profile.
       QAccessible::isActive();
       TStartupProfile::Mark("accessibility-bridge");
-      // Goes after the frame: requests reach the frame only while it exists.
-      TApplicationService service(TApplicationService::SessionBus());
-      TStartupProfile::Mark("session-bus");
-      if (service.Start(commandLine.Files(), commandLine.NewWindow(), commandLine.InitialPage()) ==
-          TApplicationService::ssHandedOver)
-        return 0;
-      TStartupProfile::Mark("single-instance");
       // Outlives the frame, so that the windows' last positions are written as it ends.
       TPositionStore positions(TPositionStore::DefaultFileName());
       TPositionStore::SetInstance(&positions);
