@@ -120,6 +120,8 @@ viewers=("corvane|$build/bin/corvane" "mupdf|mupdf" "zathura|zathura" "qpdfview|
 # --- One X server with a window manager for all runs.
 # shellcheck source=bench/x_session.sh
 source "$root/bench/x_session.sh"
+# shellcheck source=tests/e2e/orca_lib.sh
+source "$root/tests/e2e/orca_lib.sh"
 start_x_session "$work"
 
 # One run: a new home and bus, the watcher, then everything of the run ended. PANE is "-", or
@@ -139,29 +141,14 @@ print(json.dumps({"corvane-positions": 1,
                   "files": [{"path": os.path.abspath(sys.argv[1]), "page": 0, "pane": pane}]}))
 EOF
   fi
-  local orca_pid=
   if [[ $orca == 1 ]]; then
-    # Orca first, as on a blind reader's desktop; its speech goes to its debug log only.
-    mkdir -p "$home/orca"
-    printf '%s\n' 'import orca.debug' \
-      'orca.debug.debugFile and orca.debug.debugFile.reconfigure(line_buffering=True)' \
-      >"$home/orca/orca-customizations.py"
-    env "${session_env[@]}" orca --debug-file "$home/orca.log" -u "$home/orca" >/dev/null 2>&1 &
-    orca_pid=$!
-    for _ in $(seq 300); do
-      grep -q 'ORCA: User Settings Loaded' "$home/orca.log" 2>/dev/null && break
-      sleep 0.1
-    done
+    # Orca first, as on a blind reader's desktop; its speech goes to its debug log only. The run
+    # goes on should it not have loaded its settings in time.
+    start_orca "$home/orca" "$home/orca.log" /dev/null 30 "${session_env[@]}" || true
   fi
   result=$(env -u QT_QPA_PLATFORM "${session_env[@]}" \
     "$work/viewer_watch" "$@" "$program" "$file" </dev/null) || result=-
-  if [[ -n $orca_pid ]]; then
-    # Gone for good: a second Orca refuses to start while any runs.
-    kill "$orca_pid" 2>/dev/null || true
-    for _ in $(seq 100); do kill -0 "$orca_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$orca_pid" 2>/dev/null || true
-    wait "$orca_pid" 2>/dev/null || true
-  fi
+  stop_orca
   end_run_session
   echo "$result"
 }

@@ -9,16 +9,7 @@ source "$(dirname "$0")/e2e_lib.sh" "$@"
 command -v orca >/dev/null || fail "orca is not installed (scripts/setup.sh installs it)"
 cp "$FIXTURES/links.pdf" "$DOCS/links.pdf"
 
-ORCA_PID=
-# Orca may take its time over a polite end; it must be gone, since a second one refuses to
-# start while any Orca of the user runs.
-stop_orca() {
-  [ -n "$ORCA_PID" ] || return 0
-  kill "$ORCA_PID" 2>/dev/null || true
-  wait_for 10 orca_ended || kill -KILL "$ORCA_PID" 2>/dev/null || true
-  wait "$ORCA_PID" 2>/dev/null || true
-}
-orca_ended() { ! kill -0 "$ORCA_PID" 2>/dev/null; }
+source "$E2E_DIR/orca_lib.sh"
 no_other_orca() { ! pgrep -u "$(id -u)" -x orca >/dev/null; }
 trap 'status=$?; stop_orca; (exit $status); cleanup' EXIT
 
@@ -26,18 +17,9 @@ trap 'status=$?; stop_orca; (exit $status); cleanup' EXIT
 wait_for 120 no_other_orca || fail "another Orca is running: $(pgrep -a -u "$(id -u)" -x orca)"
 start_session
 
-# Orca with preferences of its own; its debug file written line by line.
-ORCA_PREFS=$WORK/orca-prefs
-mkdir -p "$ORCA_PREFS"
-cat >"$ORCA_PREFS/orca-customizations.py" <<'EOF'
-import orca.debug
-orca.debug.debugFile and orca.debug.debugFile.reconfigure(line_buffering=True)
-EOF
+# Orca with preferences of its own; what it speaks is read from its debug log.
 LOG=$WORK/orca.log
-: >"$LOG"
-env "${SVC_ENV[@]}" orca --debug-file "$LOG" -u "$ORCA_PREFS" >"$WORK/orca.out" 2>&1 &
-ORCA_PID=$!
-wait_for 60 grep -q 'ORCA: User Settings Loaded' "$LOG" ||
+start_orca "$WORK/orca-prefs" "$LOG" "$WORK/orca.out" 60 "${SVC_ENV[@]}" ||
   fail "Orca did not start: $(tail -n 20 "$WORK/orca.out")"
 
 # The speech after line SPOKEN_SEEN, and a wait until a spoken line matches a pattern.

@@ -48,15 +48,19 @@ print(" ".join(out))
 ' "$WORK/marks.ppm" "$PAGE_X $PAGE_Y $PAGE_W $PAGE_H" "$BOXES"
 }
 
+# The last counts of on_the_words or nothing_marked, for the messages: a new scan takes a second.
+COUNTS=
 # Every katakana word is well covered by marks (one character of five would be some 200), and no mark lies elsewhere on the page.
 on_the_words() {
   local a b c stray
-  read -r a b c stray <<<"$(mark_counts)"
+  COUNTS=$(mark_counts)
+  read -r a b c stray <<<"$COUNTS"
   [ "$a" -gt 350 ] && [ "$b" -gt 350 ] && [ "$c" -gt 350 ] && [ "$stray" -lt 20 ]
 }
 nothing_marked() {
   local a b c stray
-  read -r a b c stray <<<"$(mark_counts)"
+  COUNTS=$(mark_counts)
+  read -r a b c stray <<<"$COUNTS"
   [ "$a" -eq 0 ] && [ "$b" -eq 0 ] && [ "$c" -eq 0 ] && [ "$stray" -eq 0 ]
 }
 
@@ -77,13 +81,13 @@ wait_ui '^\s+text\t検索する文字列\t[^\t]*\t[^\t]*focused' 10 "Ctrl+F did 
 
 query "ぱっけーじ"
 wait_ui '^\s+label\t3 件\t' 30 "「ぱっけーじ」 does not find the three katakana words"
-wait_for 10 on_the_words || fail "the marks of 「ぱっけーじ」 are not on the words (per mille in the boxes and stray pixels: $(mark_counts))"
-echo "ぱっけーじ: $(mark_counts)"
+wait_for 10 on_the_words || fail "the marks of 「ぱっけーじ」 are not on the words (per mille in the boxes and stray pixels: $COUNTS)"
+echo "ぱっけーじ: $COUNTS"
 
 query "パッケージ"
 wait_ui '^\s+label\t3 件\t' 30 "「パッケージ」 does not find its three words"
-wait_for 10 on_the_words || fail "the marks of 「パッケージ」 are not on the words ($(mark_counts))"
-echo "パッケージ: $(mark_counts)"
+wait_for 10 on_the_words || fail "the marks of 「パッケージ」 are not on the words ($COUNTS)"
+echo "パッケージ: $COUNTS"
 
 # Folding off: both boxes checked, then the hiragana finds nothing.
 for box in 全角と半角を区別 ひらがなとカタカナを区別; do
@@ -96,7 +100,7 @@ xdotool key ctrl+f
 wait_ui '^\s+text\t検索する文字列\t[^\t]*\t[^\t]*focused' 10 "the find bar's text box did not take the focus back"
 query "ぱっけーじ"
 wait_ui '^\s+label\t見つかりません\t' 30 "with folding off 「ぱっけーじ」 still finds something"
-wait_for 10 nothing_marked || fail "with folding off marks stay ($(mark_counts))"
+wait_for 10 nothing_marked || fail "with folding off marks stay ($COUNTS)"
 
 close_app_and_check
 echo "PASS"
