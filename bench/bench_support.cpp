@@ -205,19 +205,29 @@ void RegisterAll() {
   for (auto* r : Registrars()) r();
 }
 
+namespace {
+
+// A held key repeats about 30 times a second.
+constexpr auto kInterval = std::chrono::milliseconds(33);
+
+void SendPageDown(QWidget& Control) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier);
+  QApplication::sendEvent(&Control, &press);
+  QApplication::sendEvent(&Control, &release);
+}
+
+}  // namespace
+
 double HoldPageDown(QWidget& Control, const std::function<int()>& RenderedPage, int Presses,
                     std::vector<double>& Lags) {
-  constexpr auto kInterval = std::chrono::milliseconds(33);
   const int first = RenderedPage();
   auto due = TClock::now();
   double total = 0;
   for (int k = 1; k <= Presses; ++k) {
     while (TClock::now() < due) QApplication::processEvents(QEventLoop::AllEvents, 1);
     const auto pressed = TClock::now();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier);
-    QApplication::sendEvent(&Control, &press);
-    QApplication::sendEvent(&Control, &release);
+    SendPageDown(Control);
     while (RenderedPage() != first + k && TClock::now() - pressed < std::chrono::seconds(5))
       QApplication::processEvents();
     const double lag = Seconds(TClock::now() - pressed);
@@ -226,6 +236,20 @@ double HoldPageDown(QWidget& Control, const std::function<int()>& RenderedPage, 
     due = pressed + kInterval;
   }
   return total / Presses;
+}
+
+double HoldPageDownAtRate(QWidget& Control, const std::function<int()>& RenderedPage, int Presses) {
+  const int last = RenderedPage() + Presses;
+  const auto start = TClock::now();
+  auto due = start;
+  for (int k = 1; k <= Presses; ++k) {
+    while (TClock::now() < due) QApplication::processEvents(QEventLoop::AllEvents, 1);
+    SendPageDown(Control);
+    due += kInterval;
+  }
+  while (RenderedPage() != last && TClock::now() - start < std::chrono::seconds(10))
+    QApplication::processEvents();
+  return Seconds(TClock::now() - start);
 }
 
 }  // namespace corvane::bench

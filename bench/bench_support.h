@@ -120,13 +120,17 @@ void RunPaired(benchmark::State& State, const std::function<void()>& Ours,
 // Median of a sample in seconds.
 double Median(std::vector<double> Values);
 
-// Each benchmark file registers its benchmarks through one of these; main runs them once the
-// Qt application exists and the gathered pages are known.
 // Page Down held on Control: Presses keys at 30 a second, each followed until its page is
 // drawn (the page after the one shown when it began). Appends each key's lag in seconds to
 // Lags and returns their mean.
 double HoldPageDown(QWidget& Control, const std::function<int()>& RenderedPage, int Presses,
                     std::vector<double>& Lags);
+// Page Down held as a keyboard repeats it: Presses keys at 30 a second, none waiting for a
+// page, then until the last key's page is drawn. Returns the time from the first key to then.
+double HoldPageDownAtRate(QWidget& Control, const std::function<int()>& RenderedPage, int Presses);
+
+// Each benchmark file registers its benchmarks through one of these; main runs them once the
+// Qt application exists and the gathered pages are known.
 
 struct TRegistrar {
   explicit TRegistrar(void (*Register)());
