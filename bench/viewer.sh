@@ -25,7 +25,11 @@
 # against the first (goal: within 10 %).
 #
 # Missing viewers are installed from Debian here (never by the test command).
-# Environment: RUNS (default 7), PARTS (default "first held": the time to the first page with
+# Two floors: the smallest Qt Widgets program that paints the page, and the same drawing one
+# line of text, as every window with a caption of its own does (which reads the font database).
+#
+# Environment: RUNS (default 7), VIEWERS (names from the first table, comma-separated, to time
+# only those; default all), PARTS (default "first held": the time to the first page with
 # memory, and the held key), CORVANE_BUILD (build folder with bin/corvane; default
 # <repo>/build), CORVANE_OTHER_BUILD (a second build folder, timed as "corvane other" in the first
 # page's table), VIEWER_WATCH_SNAPSHOT (a PPM file: the last run's settled screen, to check which
@@ -88,6 +92,9 @@ class TPage : public QWidget {
     for (int y = 0; y < 5; ++y)
       for (int x = 0; x < 4; ++x)
         p.fillRect(page.x() + 40 + x * 90, page.y() + 40 + y * 110, 45, 45, Qt::black);
+#ifdef FLOOR_TEXT
+    p.drawText(10, 630, QStringLiteral("1 / 1"));
+#endif
   }
 };
 int main(int argc, char** argv) {
@@ -101,6 +108,9 @@ CPP
 # shellcheck disable=SC2046  # pkg-config's flags are words
 c++ -O2 -fPIC -std=c++17 -o "$work/qt_floor" "$work/qt_floor.cpp" \
   $(pkg-config --cflags --libs Qt6Widgets)
+# shellcheck disable=SC2046
+c++ -O2 -fPIC -std=c++17 -DFLOOR_TEXT -o "$work/qt_floor_text" "$work/qt_floor.cpp" \
+  $(pkg-config --cflags --libs Qt6Widgets)
 
 # --- Documents.
 if [[ ! -f $dir/docs/fullrefman.pdf ||
@@ -113,9 +123,16 @@ python3 "$root/bench/blocks_pdf.py" "$blocks"
 documents=("one page|$blocks" "R reference manual|$dir/docs/fullrefman.pdf"
   "Geotrans (images)|$dir/docs/MSP_Geotrans_Users_Guide.pdf")
 viewers=("corvane|$build/bin/corvane" "mupdf|mupdf" "zathura|zathura" "qpdfview|qpdfview"
-  "evince|evince" "qt floor|$work/qt_floor")
+  "evince|evince" "qt floor|$work/qt_floor" "qt floor with text|$work/qt_floor_text")
 # Another build of corvane in the same run, e.g. before a change.
 [[ -z ${CORVANE_OTHER_BUILD:-} ]] || viewers+=("corvane other|$CORVANE_OTHER_BUILD/bin/corvane")
+if [[ -n ${VIEWERS:-} ]]; then
+  chosen=()
+  for viewer in "${viewers[@]}"; do
+    [[ ,$VIEWERS, == *",${viewer%%|*},"* ]] && chosen+=("$viewer")
+  done
+  viewers=("${chosen[@]}")
+fi
 
 # --- One X server with a window manager for all runs.
 # shellcheck source=bench/x_session.sh
@@ -214,11 +231,19 @@ for document in documents:
         m = med(times, (document, v))
         note = f" ({failed[(document, v)]} failed)" if (document, v) in failed else ""
         cells.append(f"{m:.0f}{note}" if v == "corvane" else f"{m:.0f} ({m / c:.2f}){note}")
-        if v not in ("corvane", "qt floor", "corvane other") and m == m:
+        if v not in ("corvane", "qt floor", "qt floor with text", "corvane other") and m == m:
             others.append(m)
-    best = min(others)
+    best = min(others, default=float("nan"))
     print(f"| {document} | " + " | ".join(cells) + f" | {best:.0f} | "
           f"{'met' if c <= best else 'not met'} |")
+floors = [v for v in ("qt floor", "qt floor with text") if v in viewers]
+if "corvane" in viewers and floors:
+    print()
+    print("Start-up against the floors (goal: within 1.2x):")
+    for document in documents:
+        c = med(times, (document, "corvane"))
+        print(f"- {document}: " + ", ".join(
+            f"{c / med(times, (document, f)):.2f}x the {f}" for f in floors))
 big = documents[1]
 print()
 print(f"Resident memory with the {big} open (MiB, median; the viewer and its child processes)")
