@@ -28,8 +28,8 @@
 # Two floors: the smallest Qt Widgets program that paints the page, and the same drawing one
 # line of text, as every window with a caption of its own does (which reads the font database).
 #
-# Environment: RUNS (default 7), VIEWERS (names from the first table, comma-separated, to time
-# only those; default all), PARTS (default "first held": the time to the first page with
+# Environment: RUNS (default 7), VIEWERS (names of the tables' columns and rows, comma-separated,
+# to time only those; default all), PARTS (default "first held": the time to the first page with
 # memory, and the held key), CORVANE_BUILD (build folder with bin/corvane; default
 # <repo>/build), CORVANE_OTHER_BUILD (a second build folder, timed as "corvane other" in the first
 # page's table), VIEWER_WATCH_SNAPSHOT (a PPM file: the last run's settled screen, to check which
@@ -126,13 +126,6 @@ viewers=("corvane|$build/bin/corvane" "mupdf|mupdf" "zathura|zathura" "qpdfview|
   "evince|evince" "qt floor|$work/qt_floor" "qt floor with text|$work/qt_floor_text")
 # Another build of corvane in the same run, e.g. before a change.
 [[ -z ${CORVANE_OTHER_BUILD:-} ]] || viewers+=("corvane other|$CORVANE_OTHER_BUILD/bin/corvane")
-if [[ -n ${VIEWERS:-} ]]; then
-  chosen=()
-  for viewer in "${viewers[@]}"; do
-    [[ ,$VIEWERS, == *",${viewer%%|*},"* ]] && chosen+=("$viewer")
-  done
-  viewers=("${chosen[@]}")
-fi
 
 # --- One X server with a window manager for all runs.
 # shellcheck source=bench/x_session.sh
@@ -176,10 +169,18 @@ held="$work/held.tsv"
 : >"$results"
 : >"$held"
 held_viewers=("corvane|closed|Next|$build/bin/corvane"
-  "corvane, Orca listening|closed+orca|Next|$build/bin/corvane"
-  "corvane, pane open|pages|Next|$build/bin/corvane" "mupdf|-|Next|mupdf"
+  "corvane with Orca|closed+orca|Next|$build/bin/corvane"
+  "corvane with pane open|pages|Next|$build/bin/corvane" "mupdf|-|Next|mupdf"
   "zathura|-|Next|zathura" "qpdfview|-|space|qpdfview" "evince|-|n|evince")
 [[ $parts == *" first "* ]] || documents=()
+if [[ -n ${VIEWERS:-} ]]; then
+  chosen() { # name|... entries -> those VIEWERS names
+    local entry
+    for entry in "$@"; do [[ ,$VIEWERS, != *",${entry%%|*},"* ]] || echo "$entry"; done
+  }
+  mapfile -t viewers < <(chosen "${viewers[@]}")
+  mapfile -t held_viewers < <(chosen "${held_viewers[@]}")
+fi
 for ((run = 1; run <= runs; ++run)); do
   for document in "${documents[@]}"; do
     for viewer in "${viewers[@]}"; do
@@ -283,13 +284,15 @@ print("| viewer | first press to the 41st page on screen (ms) | lag after the la
 print("|---|---|---|---|---|")
 for v in viewers:
     print(f"| {v} | {med(v, 0):.0f} | {med(v, 1):.0f} | {med(v, 2):.0f} | {failed.get(v, 0)} |")
-closed, opened = med("corvane", 0), med("corvane, pane open", 0)
-lag_closed, lag_opened = med("corvane", 1), med("corvane, pane open", 1)
+closed, opened = med("corvane", 0), med("corvane with pane open", 0)
+lag_closed, lag_opened = med("corvane", 1), med("corvane with pane open", 1)
 others = [med(v, 0) for v in viewers if not v.startswith("corvane") and rows.get(v)]
 best = min(others) if others else float("nan")
 print(f"Goals: corvane keeps up with the fastest other viewer ({closed:.0f} against {best:.0f} ms: "
       f"{'met' if closed <= best else 'not met'}); the open pane costs under 10 % "
       f"({(opened / closed - 1) * 100:+.1f} %: {'met' if opened < closed * 1.1 else 'not met'}; "
-      f"lag {lag_opened:.0f} against {lag_closed:.0f} ms)")
+      f"lag {lag_opened:.0f} against {lag_closed:.0f} ms); Orca listening costs under 10 % "
+      f"({(med('corvane with Orca', 0) / closed - 1) * 100:+.1f} %: "
+      f"{'met' if med('corvane with Orca', 0) < closed * 1.1 else 'not met'})")
 EOF
 fi
