@@ -14,7 +14,9 @@
 # The steps: main (the exec to main: the dynamic loader, relocation and static constructors),
 # before-qt (command line, allocator, PDFium's loading thread started), qt-platform (the
 # application object: the xcb platform plug-in and the X connection), qt-fonts-translations
-# (the program's face and the toolkit's translation), fonts-read-start and fonts-read (the
+# (the program's face and the toolkit's translation), fontconfig-start and fontconfig-ready
+# (fontconfig's configuration and caches loaded on a thread of its own from the start, where the
+# program does so), fonts-read-start and fonts-read (the
 # font database filled on a thread of its own, where the program does so), session-bus (the
 # single-instance service made), single-instance (the name taken on the bus, or the hand-over),
 # accessibility-bridge (the toolkit's AT-SPI bridge: whether an assistive technology listens),
@@ -83,7 +85,8 @@ import os, re, statistics, sys
 logs, load_before, load_after = sys.argv[1:4]
 files = sys.argv[4:]
 # Steps marked by threads other than the main one.
-beside = ("pdfium-load-start", "pdfium-ready", "fonts-read-start", "fonts-read")
+beside = ("pdfium-load-start", "pdfium-ready", "fontconfig-start", "fontconfig-ready",
+          "fonts-read-start", "fonts-read")
 for index, name in enumerate(files):
     runs = sorted(f for f in os.listdir(logs) if f.startswith(f"{index}."))
     since_exec, since_last, cpu_since_last, order, loader, failed = {}, {}, {}, [], {}, 0

@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-translations-l10n fonts-noto-cjk xvfb xdotool openbox xclip imagemagick x11-utils
   at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon orca speech-dispatcher
   poppler-utils mupdf-tools qpdf python3 libdeflate-dev

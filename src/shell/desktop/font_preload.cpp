@@ -1,5 +1,7 @@
 #include "shell/desktop/font_preload.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -11,4 +13,12 @@ TFontPreload::TFontPreload()
         // Asking for the families fills the whole database once.
         QFontDatabase::families();
         corvane::TStartupProfile::Mark("fonts-read");
+      }) {}
+
+TFontConfigPreload::TFontConfigPreload()
+    : TBesideStart([] {
+        corvane::TStartupProfile::Mark("fontconfig-start");
+        // A failure here is the toolkit's to meet and report when it reads the fonts.
+        FcInit();
+        corvane::TStartupProfile::Mark("fontconfig-ready");
       }) {}

@@ -40,6 +40,7 @@ int main(int argc, char* argv[]) {
   // Files to show: the library loads beside the toolkit's start instead of after it.
   std::optional<TPdfiumPreload> preload;
   if (!commandLine.Files().isEmpty()) preload.emplace();
+  const TFontConfigPreload fontConfig;
   // The desktop finds the entry, and so the icon and name, of the frame's windows by it.
   QGuiApplication::setDesktopFileName(ApplicationId());
   TApplicationService::PreventBusLaunch();
