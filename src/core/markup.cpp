@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -123,6 +126,44 @@ bool ReadColor(FPDF_ANNOTATION Handle, int Subtype, uint32_t& Color) {
     }
   }
   return false;
+}
+
+// PDFium draws a note's icon in a yellow of its own whatever the colour; the icon is drawn
+// here instead: a speech bubble in the note's colour with three lines of text, in the
+// note's rectangle. Its body is the first filled path, where the colour is read back.
+bool SetNoteAppearance(FPDF_ANNOTATION Handle, uint32_t Color) {
+  FS_RECTF r{};
+  if (!pdfium::FPDFAnnot_GetRect(Handle, &r)) return false;
+  const double l = std::min(r.left, r.right), b = std::min(r.bottom, r.top);
+  const double w = std::abs(r.right - r.left), h = std::abs(r.top - r.bottom);
+  std::string content = "q ";
+  // to_chars: the numbers of a content stream never follow the user's locale.
+  auto number = [&](double Value) {
+    char buffer[32];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::fixed, 3).ptr;
+    content.append(buffer, end).push_back(' ');
+  };
+  // Points of the icon's 20-point design, scaled into the rectangle.
+  auto points = [&](std::initializer_list<std::pair<double, double>> Points, const char* Op) {
+    const char* op = "m ";
+    for (const auto& [X, Y] : Points) {
+      number(l + X * w / 20);
+      number(b + Y * h / 20);
+      content += op;
+      op = "l ";
+    }
+    content += Op;
+  };
+  for (int shift : {16, 8, 0}) number(((Color >> shift) & 0xFF) / 255.0);
+  content += "rg 0 0 0 RG 0.8 w 1 j ";
+  // The bubble, its tail at the bottom left, then three lines of text.
+  points({{1, 19}, {19, 19}, {19, 5}, {8, 5}, {4, 1}, {4, 5}, {1, 5}}, "h B 0.6 w ");
+  points({{4, 15.5}, {16, 15.5}}, "");
+  points({{4, 12.5}, {16, 12.5}}, "");
+  points({{4, 9.5}, {12, 9.5}}, "S Q");
+  return pdfium::FPDFAnnot_SetAP(Handle, FPDF_ANNOT_APPEARANCEMODE_NORMAL,
+                                 AsPdfWide(Utf8ToUtf16(content))) != 0;
 }
 
 // The quarter turn (0..3, counter-clockwise) of a character's writing direction.
@@ -450,6 +491,7 @@ int TPdfMarkup::AddNote(int PageIndex, const TPdfPoint& At, const std::u16string
                           static_cast<float>(At.X + 20), static_cast<float>(At.Y - 20)};
       pdfium::FPDFAnnot_SetRect(h.get(), &rect);
       StampNew(h.get(), Color, 1);
+      SetNoteAppearance(h.get(), Color);
       pdfium::FPDFAnnot_SetStringValue(h.get(), "Contents", AsPdfWide(Comment));
       index = pdfium::FPDFPage_GetAnnotIndex(page.Handle(), h.get());
     }
@@ -504,6 +546,7 @@ int TPdfMarkup::Restore(const TPdfMark& Mark) {
       pdfium::FPDFAnnot_SetRect(h.get(), &rect);
       if (Mark.HasColor) {
         SetAnnotColor(h.get(), Mark.Color, AlphaOf(Mark.Opacity));
+        if (Mark.Subtype == FPDF_ANNOT_TEXT) SetNoteAppearance(h.get(), Mark.Color);
       }
       pdfium::FPDFAnnot_SetFlags(h.get(), Mark.Printable ? FPDF_ANNOT_FLAG_PRINT : 0);
       const std::pair<const char*, const std::u16string*> strings[] = {
@@ -532,6 +575,7 @@ bool TPdfMarkup::SetColor(int PageIndex, int Index, uint32_t Color) {
     // PDFium refuses a new colour while the old appearance is there; it draws the new one.
     if (h && pdfium::FPDFAnnot_SetAP(h.get(), FPDF_ANNOT_APPEARANCEMODE_NORMAL, nullptr)) {
       done = SetAnnotColor(h.get(), Color, AlphaOf(before.Opacity));
+      if (done && before.Subtype == FPDF_ANNOT_TEXT) SetNoteAppearance(h.get(), Color);
       pdfium::FPDFAnnot_SetStringValue(h.get(), "M", AsPdfWide(PdfDate(Now())));
     }
   }

@@ -233,6 +233,32 @@ TEST_F(MarkupTest, RotatedPageQuadsAreInPageSpace) {
   EXPECT_TRUE(yellow);
 }
 
+// A note is drawn in its own colour, also once recoloured or restored, in MuPDF as by
+// PDFium, and reads back as that colour.
+TEST_F(MarkupTest, NotesAreDrawnInTheirColour) {
+  Load("text.pdf");
+  const int note = Markup().AddNote(0, {400, 500}, u"見直す", 0x1E88E5);
+  ASSERT_GE(note, 0);
+  // Inside the bubble's body, off its lines of text.
+  auto drawn = [&](const char* Name) { return MuPdfDraw(Dir, Save(Name), 1).At(402, 487, 842); };
+  EXPECT_EQ(Markup().ReadMark(0, note).Color, 0x1E88E5u);
+  EXPECT_TRUE(Near(drawn("new.pdf"), 0x1E88E5));
+  ASSERT_TRUE(Markup().SetColor(0, note, 0xE53935));
+  EXPECT_EQ(Markup().ReadMark(0, note).Color, 0xE53935u);
+  EXPECT_TRUE(Near(drawn("recoloured.pdf"), 0xE53935));
+  const TPdfMark before = Markup().ReadMark(0, note);
+  ASSERT_TRUE(Markup().Remove(0, note));
+  const int restored = Markup().Restore(before);
+  EXPECT_EQ(Markup().ReadMark(0, restored).Color, 0xE53935u);
+  EXPECT_TRUE(Near(drawn("restored.pdf"), 0xE53935));
+  // PDFium draws the saved icon the same.
+  TPdfBitmap bitmap(595, 842, false);
+  Doc->GetPage(0).Draw(bitmap, 0, 0, 595, 842, prNormal, {proAnnotations}, 0xFFFFFF);
+  const auto* bgr = static_cast<const uint8_t*>(bitmap.GetBuffer()) +
+                    size_t(842 - 487) * bitmap.BytesPerScanline() + 402 * 4;
+  EXPECT_TRUE(Near((uint32_t(bgr[2]) << 16) | (uint32_t(bgr[1]) << 8) | bgr[0], 0xE53935));
+}
+
 TEST_F(MarkupTest, NoteAndInkReadBack) {
   Load("text.pdf");
   const int note = Markup().AddNote(0, {100, 400}, u"Check this");
