@@ -152,7 +152,7 @@ const std::u16string& TDocumentSearch::PageText(int Page) {
   if (const std::u16string* kept = FTexts.Find(Page)) return *kept;
   const bool wasOpen = FDocument->IsPageLoaded(Page);
   TPdfPage& page = FDocument->GetPage(Page);
-  const std::u16string& text = FTexts.Store(Page, corvane::TPageTextCache::ReadAll(page));
+  const std::u16string& text = FTexts.Store(Page, page.ReadAllText());
   // Pages opened only to be searched are released again, or a long document would end
   // up wholly in memory; a page someone else opened stays as it was.
   if (!wasOpen && !page.Annotations().AnnotationsLoaded()) page.Close();
