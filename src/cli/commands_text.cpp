@@ -10,7 +10,6 @@
 #include "core/document.h"
 #include "core/folded_search.h"
 #include "core/page.h"
-#include "core/page_text_cache.h"
 
 namespace corvane::cli {
 
@@ -104,16 +103,15 @@ int RunFind(const TArgs& Args) {
   OpenDocument(doc, a.Positionals()[0], PasswordOption(a));
   const TPageSpan pages = SelectedPages(a, doc);
   const bool backward = a.Has("--backward");
-  const TFoldedSearch search(ToUtf16(needle),
-                             {a.Has("--match-case"), a.Has("--match-width"),
-                              a.Has("--match-kana"), a.Has("--whole-word")});
+  const TFoldedSearch search(ToUtf16(needle), {a.Has("--match-case"), a.Has("--match-width"),
+                                               a.Has("--match-kana"), a.Has("--whole-word")});
 
   TJsonWriter j;
   j.BeginArray();
   for (int n = 0; n < pages.Count(); ++n) {
     const int i = backward ? pages.Last - n : pages.First + n;
     TPdfPage& page = doc.GetPage(i);
-    std::vector<TTextHit> hits = search.Find(TPageTextCache::ReadAll(page));
+    std::vector<TTextHit> hits = search.Find(page.ReadAllText());
     if (backward) std::reverse(hits.begin(), hits.end());
     for (const TTextHit& hit : hits) {
       j.BeginObject();

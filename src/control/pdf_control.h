@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "core/document.h"
+#include "core/folded_search.h"
 #include "core/page.h"
 #include "core/types.h"
 
@@ -215,6 +216,9 @@ class TPdfControl : public QAbstractScrollArea {
   void HightlightText(const QString& SearchText, bool MatchCase, bool MatchWholeWord);
   void AddHightlightText(const QString& SearchText, bool MatchCase, bool MatchWholeWord);
   void ClearHighlightText();
+  // Marks Hits, runs of the current page's characters, in place of any texts listed; for a
+  // search of its own (one that folds widths, say). A page change removes them.
+  void HighlightTextHits(const std::vector<TTextHit>& Hits);
 
   // --- Properties.
   TPdfDocument& Document() const { return *FDocument; }
@@ -435,6 +439,8 @@ class TPdfControl : public QAbstractScrollArea {
 
   // --- Highlights (pdf_control_highlight.cpp).
   void UpdateHighlightTextRects();
+  // Repaints only what differs from the rectangles marked before.
+  void ReplaceHighlightTextRects(TPdfRectArray Rects);
 
   // --- Fields.
   std::unique_ptr<TPdfDocument> FDocument;

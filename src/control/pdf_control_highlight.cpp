@@ -1,7 +1,34 @@
-// Search highlighting in TPdfControl: the texts to mark and their hits on the current page.
+// Search highlighting in TPdfControl: the texts or hits to mark on the current page.
 #include "control/pdf_control.h"
 
+#include <utility>
+
 namespace corvane {
+
+namespace {
+
+// The text rectangles of every run of characters that ForEachRun hands to its callback as
+// (first character index, count).
+template <class TForEachRun>
+TPdfRectArray CollectTextRects(TPdfPage& Page, TForEachRun&& ForEachRun) {
+  TPdfRectArray rects;
+  size_t count = 0;
+  ForEachRun([&](int CharIndex, int Count) {
+    const int n = Page.GetTextRectCount(CharIndex, Count);
+    if (n <= 0) return;
+    // Grows to twice the need, so that many hits do not reallocate one by one.
+    if (count + n > rects.size()) rects.resize(2 * (count + n));
+    for (int i = 0; i < n; ++i) rects[count + i] = Page.GetTextRect(i);
+    count += n;
+  });
+  if (rects.size() != count) {
+    rects.resize(count);
+    rects.shrink_to_fit();
+  }
+  return rects;
+}
+
+}  // namespace
 
 THighlightTextInfo::THighlightTextInfo(const QString& AText, bool AMatchCase, bool AMatchWholeWord)
     : FText(AText), FMatchCase(AMatchCase), FMatchWholeWord(AMatchWholeWord) {}
@@ -36,37 +63,42 @@ void TPdfControl::ClearHighlightText() {
   FHighlightTextRects.clear();
 }
 
+void TPdfControl::HighlightTextHits(const std::vector<TTextHit>& Hits) {
+  FHighlightTexts.reset();
+  TPdfRectArray rects;
+  if (TPdfPage* page = GetCurrentPage()) {
+    rects = CollectTextRects(*page, [&Hits](const auto& Add) {
+      for (const TTextHit& hit : Hits) Add(hit.CharIndex, hit.Count);
+    });
+  }
+  ReplaceHighlightTextRects(std::move(rects));
+}
+
 void TPdfControl::UpdateHighlightTextRects() {
-  const TPdfRectArray oldRects = std::move(FHighlightTextRects);
-  FHighlightTextRects.clear();
+  TPdfRectArray rects;
   TPdfPage* page = FHighlightTexts && !FHighlightTexts->empty() ? GetCurrentPage() : nullptr;
   if (page) {
-    size_t count = 0;
-    for (const THighlightTextInfo& info : *FHighlightTexts) {
-      if (info.Text().isEmpty()) continue;
-      if (!page->BeginFind(info.Text().toStdU16String(), info.MatchCase(), info.MatchWholeWord(),
-                           false))
-        continue;
-      struct TFindScope {
-        TPdfPage& Page;
-        ~TFindScope() { Page.EndFind(); }
-      } findScope{*page};
-      int charIndex = 0;
-      int length = 0;
-      while (page->FindNext(charIndex, length)) {
-        const int n = page->GetTextRectCount(charIndex, length);
-        if (n <= 0) continue;
-        // Grows to twice the need, so that many hits do not reallocate one by one.
-        if (count + n > FHighlightTextRects.size()) FHighlightTextRects.resize(2 * (count + n));
-        for (int i = 0; i < n; ++i) FHighlightTextRects[count + i] = page->GetTextRect(i);
-        count += n;
+    rects = CollectTextRects(*page, [this, page](const auto& Add) {
+      for (const THighlightTextInfo& info : *FHighlightTexts) {
+        if (info.Text().isEmpty()) continue;
+        if (!page->BeginFind(info.Text().toStdU16String(), info.MatchCase(), info.MatchWholeWord(),
+                             false))
+          continue;
+        struct TFindScope {
+          TPdfPage& Page;
+          ~TFindScope() { Page.EndFind(); }
+        } findScope{*page};
+        int charIndex = 0;
+        int length = 0;
+        while (page->FindNext(charIndex, length)) Add(charIndex, length);
       }
-    }
-    if (FHighlightTextRects.size() != count) {
-      FHighlightTextRects.resize(count);
-      FHighlightTextRects.shrink_to_fit();
-    }
+    });
   }
+  ReplaceHighlightTextRects(std::move(rects));
+}
+
+void TPdfControl::ReplaceHighlightTextRects(TPdfRectArray Rects) {
+  const TPdfRectArray oldRects = std::exchange(FHighlightTextRects, std::move(Rects));
   InvalidatePdfRectDiffs(oldRects, FHighlightTextRects);
 }
 

@@ -132,6 +132,9 @@ class TPdfPage {
   // Negative when no character lies within the tolerances.
   int GetCharIndexAt(double PageX, double PageY, double ToleranceX, double ToleranceY);
   std::u16string ReadText(int CharIndex, int Count);
+  // Every character: one per character index, those beyond the BMP as surrogate pairs, line
+  // ends as PDFium generates them.
+  std::u16string ReadAllText();
   std::u16string GetTextAt(double Left, double Top, double Right, double Bottom);
   std::u16string GetTextAt(const TPdfRect& R);
   // GetTextRect reads the rectangles of the latest GetTextRectCount on this page.

@@ -61,6 +61,27 @@ std::u16string TPdfPage::ReadText(int CharIndex, int Count) {
   return text;
 }
 
+std::u16string TPdfPage::ReadAllText() {
+  const int count = GetCharCount();
+  std::u16string text;
+  text.reserve(static_cast<size_t>(count > 0 ? count : 0));
+  // ReadText stops after Count UTF-16 units, so a page with surrogate pairs takes more reads.
+  int index = 0;
+  while (index < count) {
+    const std::u16string part = ReadText(index, count - index);
+    size_t units = part.size();
+    if (units == 0) break;
+    // A pair cut in two is read again whole.
+    if (units > 1 && part[units - 1] >= 0xD800 && part[units - 1] < 0xDC00) --units;
+    int chars = 0;
+    for (size_t i = 0; i < units; ++i, ++chars)
+      if (part[i] >= 0xD800 && part[i] < 0xDC00 && i + 1 < units) ++i;
+    text.append(part, 0, units);
+    index += chars;
+  }
+  return text;
+}
+
 std::u16string TPdfPage::GetTextAt(double Left, double Top, double Right, double Bottom) {
   if (!BeginText()) return {};
   // Measured without a terminator.

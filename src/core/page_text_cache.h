@@ -12,7 +12,6 @@
 namespace corvane {
 
 class TPdfDocument;
-class TPdfPage;
 
 class TPageTextCache {
  public:
@@ -31,10 +30,6 @@ class TPageTextCache {
   const std::u16string& Store(int Page, std::u16string Text);
   size_t Bytes() const { return FBytes; }
   size_t Limit() const { return FLimit; }
-
-  // Every character of Page: one per character index, those beyond the BMP as surrogate
-  // pairs, line ends as PDFium generates them.
-  static std::u16string ReadAll(TPdfPage& Page);
 
  private:
   size_t FLimit;

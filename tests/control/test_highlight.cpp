@@ -1,8 +1,13 @@
 // Search highlighting, checked on the painted pixels: which hits are marked, after page
-// changes, with empty texts, and with the same text under different case rules.
+// changes, with empty texts, with the same text under different case rules, and hits handed
+// over by a search of the caller's own.
 #include <QApplication>
+#include <QPaintEvent>
+#include <QRegion>
+#include <algorithm>
 
 #include "control_fixture.h"
+#include "core/folded_search.h"
 #include "core/page.h"
 
 namespace corvane::test {
@@ -52,6 +57,20 @@ class HighlightTest : public ControlTest {
     std::vector<int> result;
     for (int i : kApple) result.push_back(Layers(image, i));
     return result;
+  }
+  // The device area of the text rectangles of Hits on the current page.
+  QRegion HitArea(const std::vector<TTextHit>& Hits) {
+    TPdfPage& page = *Control->CurrentPage();
+    QRegion area;
+    for (const TTextHit& hit : Hits) {
+      const int n = page.GetTextRectCount(hit.CharIndex, hit.Count);
+      for (int i = 0; i < n; ++i) {
+        const TRect r = Control->PageToDevice(page.GetTextRect(i));
+        area += QRect(QPoint(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom)),
+                      QPoint(std::max(r.Left, r.Right) - 1, std::max(r.Top, r.Bottom) - 1));
+      }
+    }
+    return area;
   }
 };
 
@@ -147,6 +166,74 @@ TEST_F(HighlightTest, HighlightsAndTheSelectionShowTogether) {
   // Orange over blue: less red than orange alone (254), less blue than blue alone (254).
   EXPECT_LT(c.red(), 230);
   EXPECT_LT(c.blue(), 200);
+}
+
+TEST_F(HighlightTest, GivenHitsAreMarkedInPlaceOfTheTexts) {
+  Load("text.pdf");
+  Control->HightlightText("apple", false, false);
+  struct {
+    std::vector<TTextHit> Hits;
+    std::vector<int> Expected;
+  } const cases[] = {
+      {{{52, 5}, {68, 5}}, {0, 1, 0, 1}},
+      {{{46, 1}, {58, 5}, {58, 5}}, {1, 0, 2, 0}},  // a hit given twice is marked twice
+      {{}, {0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Expected));
+    Control->HighlightTextHits(c.Hits);
+    EXPECT_EQ(AppleLayers(), c.Expected);
+  }
+  // The texts are gone with the first hits: a page change brings back none of them.
+  Control->HighlightTextHits({{52, 5}});
+  LoadBytes(MakeBlankPdf(595, 842));
+  Load("text.pdf");
+  EXPECT_EQ(AppleLayers(), (std::vector<int>{0, 0, 0, 0}));
+  Control->HighlightTextHits({{52, 5}});
+  Control->ClearHighlightText();
+  EXPECT_EQ(AppleLayers(), (std::vector<int>{0, 0, 0, 0}));
+  // Texts listed afterwards take the hits' place.
+  Control->HighlightTextHits({{52, 5}});
+  Control->HightlightText("APPLE", true, false);
+  EXPECT_EQ(AppleLayers(), (std::vector<int>{0, 0, 1, 0}));
+}
+
+TEST_F(HighlightTest, GivenHitsLeaveWithThePage) {
+  Load("multipage.pdf");
+  Control->HighlightTextHits({{0, 4}});  // "Page"
+  EXPECT_EQ(Layers(Painted(), 0), 1);
+  Control->SetPageIndex(2);
+  EXPECT_EQ(Layers(Painted(), 0), 0);
+}
+
+TEST_F(HighlightTest, GivenHitsRepaintOnlyWhatChanged) {
+  Load("text.pdf");
+  Painted();
+  struct TPaintSpy : QObject {
+    QRegion Painted;
+    bool eventFilter(QObject*, QEvent* Event) override {
+      if (Event->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(Event)->region();
+      return false;
+    }
+  };
+  struct {
+    std::vector<TTextHit> Hits;
+    std::vector<TTextHit> Changed;
+  } const cases[] = {
+      {{{52, 5}, {68, 5}}, {{52, 5}, {68, 5}}},
+      {{{52, 5}}, {{68, 5}}},
+      {{{52, 5}}, {}},
+      {{{46, 5}}, {{46, 5}, {52, 5}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Changed.size()));
+    TPaintSpy spy;
+    Control->viewport()->installEventFilter(&spy);
+    Control->HighlightTextHits(c.Hits);
+    QApplication::processEvents();
+    Control->viewport()->removeEventFilter(&spy);
+    EXPECT_EQ(spy.Painted, HitArea(c.Changed));
+  }
 }
 
 }  // namespace

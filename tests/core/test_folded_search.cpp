@@ -64,7 +64,7 @@ class FoldedSearchCase : public CoreTest, public testing::WithParamInterface<TFo
 TEST_P(FoldedSearchCase, FindsTheExpectedHitsAndTheirMarksCoverThem) {
   const TFoldCase& c = GetParam();
   TPdfPage& page = Load("folding.pdf").GetPage(c.Page - 1);
-  const std::u16string text = TPageTextCache::ReadAll(page);
+  const std::u16string text = page.ReadAllText();
   const TFoldedSearch search(U16(c.Query), Options(c.Flags));
   const std::vector<TTextHit> hits = search.Find(text);
   EXPECT_EQ(Pairs(hits), c.Hits);
@@ -115,15 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
         TTextCase{"CombiningVoicedMark", "が", "か\u3099き", {}, {{0, 2}}},
         TTextCase{"CombiningMarkNotBare", "か", "か\u3099き", {}, {}},
         TTextCase{"CombiningSemiVoiced", "パ", "ハ\u309Aは\u309A", {}, {{0, 2}, {2, 2}}},
-        TTextCase{"HalfWidthVoicedKept", "ｶﾞ", "ｶﾞカ\u3099", {false, true, false, false},
-                  {{0, 2}}},
+        TTextCase{"HalfWidthVoicedKept", "ｶﾞ", "ｶﾞカ\u3099", {false, true, false, false}, {{0, 2}}},
         TTextCase{"IterationMark", "ヽ", "ゝ", {}, {{0, 1}}},
         TTextCase{"ProlongedSoundMarkStays", "ー", "ーｰ-", {}, {{0, 1}, {1, 1}}},
         // Characters beyond the BMP count once in the page's indices.
         TTextCase{"BeyondTheBmp", "野家", "\U00020BB7野家", {}, {{1, 2}}},
         TTextCase{"IdeographicSpace", "パッケージ 管理", "パッケージ\u3000管理", {}, {{0, 8}}},
-        TTextCase{"SpaceBetweenKanjiOptional", "パッケージ管理", "パッケージ\u3000管理", {},
-                  {{0, 8}}},
+        TTextCase{
+            "SpaceBetweenKanjiOptional", "パッケージ管理", "パッケージ\u3000管理", {}, {{0, 8}}},
         TTextCase{"LatinNeedsItsSpace", "ab", "a b", {}, {}},
         TTextCase{"SpacesAroundIgnored", "  apple ", "an apple", {}, {{3, 5}}},
         TTextCase{"AllSpaces", "   ", "a   b", {}, {}},
@@ -133,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         TTextCase{"LatinOneCase", "émile", "ÉMILE", {}, {{0, 5}}},
         TTextCase{"FullWidthYen", "¥", "￥", {}, {{0, 1}}},
         TTextCase{"NoOverlap", "aa", "aaaa", {}, {{0, 2}, {2, 2}}},
-        TTextCase{"WholeWordJapanese", "管理", "パッケージ管理", {false, false, false, true},
-                  {{5, 2}}},
+        TTextCase{
+            "WholeWordJapanese", "管理", "パッケージ管理", {false, false, false, true}, {{5, 2}}},
         TTextCase{"WholeWordDigits", "12", "123 12", {false, false, false, true}, {{4, 2}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -178,9 +177,9 @@ TEST_F(PageTextCacheTest, KeepsTextsWithinItsLimitForOneDocument) {
   EXPECT_EQ(cache.Bytes(), 0u);
 }
 
-TEST_F(PageTextCacheTest, ReadAllIsThePagesWholeText) {
+TEST_F(PageTextCacheTest, ReadAllTextIsThePagesWholeText) {
   TPdfPage& page = Load("text.pdf").GetPage(0);
-  const std::u16string text = TPageTextCache::ReadAll(page);
+  const std::u16string text = page.ReadAllText();
   EXPECT_EQ(text.size(), 519u);
   EXPECT_EQ(text, page.ReadText(0, page.GetCharCount()));
 }

@@ -46,6 +46,8 @@ void TDocumentSearch::Reset(corvane::TPdfDocument* Document, const TSearchQuery&
     FTexts.Bind(*Document);
   }
   FCounts.clear();
+  FHitsPage = -1;
+  FHits.clear();
   FScanned = 0;
   FTotal = 0;
   FPending = mvNone;
@@ -140,19 +142,24 @@ TSearchMatch TDocumentSearch::Locate(int Page, int Ordinal) {
 }
 
 std::vector<corvane::TTextHit> TDocumentSearch::PageHits(int Page) {
+  if (Page == FHitsPage) return FHits;
+  FHitsPage = -1;
+  FHits.clear();
   if (!FFinder || FDocument == nullptr || Page < 0 || Page >= PageCount()) return {};
   try {
-    return FFinder->Find(PageText(Page));
+    FHits = FFinder->Find(PageText(Page));
+    FHitsPage = Page;
   } catch (const std::exception&) {
-    return {};
+    // A page that cannot be opened has no hits; it is tried again next time.
   }
+  return FHits;
 }
 
 const std::u16string& TDocumentSearch::PageText(int Page) {
   if (const std::u16string* kept = FTexts.Find(Page)) return *kept;
   const bool wasOpen = FDocument->IsPageLoaded(Page);
   TPdfPage& page = FDocument->GetPage(Page);
-  const std::u16string& text = FTexts.Store(Page, corvane::TPageTextCache::ReadAll(page));
+  const std::u16string& text = FTexts.Store(Page, page.ReadAllText());
   // Pages opened only to be searched are released again, or a long document would end
   // up wholly in memory; a page someone else opened stays as it was.
   if (!wasOpen && !page.Annotations().AnnotationsLoaded()) page.Close();
@@ -174,7 +181,7 @@ int TDocumentSearch::NextUnscanned() {
 void TDocumentSearch::CountPage(int Page) {
   int count = 0;
   try {
-    count = FFinder->Count(PageText(Page));
+    count = Page == FHitsPage ? static_cast<int>(FHits.size()) : FFinder->Count(PageText(Page));
   } catch (const std::exception&) {
     // A page that cannot be opened has nothing to find; the search goes on.
     count = 0;

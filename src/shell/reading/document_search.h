@@ -66,7 +66,7 @@ class TDocumentSearch : public QObject {
   // Matches of Page; -1 while not counted.
   int PageMatches(int Page) const { return FCounts[Page]; }
   const TSearchMatch& Current() const { return FCurrent; }
-  // Every match of Page (its text read now unless kept); none without a query.
+  // Every match of Page (its text read and folded now unless kept); none without a query.
   std::vector<corvane::TTextHit> PageHits(int Page);
   const corvane::TPageTextCache& TextCache() const { return FTexts; }
   // 1-based number of the current match among all, 0 when unknown or none.
@@ -103,6 +103,9 @@ class TDocumentSearch : public QObject {
   std::optional<corvane::TFoldedSearch> FFinder;
   corvane::TPageTextCache FTexts;
   std::vector<int> FCounts;
+  // The last page's hits: a keystroke or F3 marks, counts and lands on the same page.
+  int FHitsPage = -1;
+  std::vector<corvane::TTextHit> FHits;
   int FScanned = 0;
   int FTotal = 0;
   int FScanCursor = 0;
