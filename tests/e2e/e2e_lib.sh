@@ -444,6 +444,13 @@ page_point() {
     -v w="$PAGE_W" -v h="$PAGE_H" 'BEGIN { printf "%d %d\n", l + x * w / pw, t + (ph - y) * h / ph }'
 }
 
+# The screen point of the middle of rectangle L T R B (PDF points, A4 page) on the page found
+# by find_page.
+rect_centre() {
+  page_point "$(awk -v l="$1" -v r="$3" 'BEGIN { print (l + r) / 2 }')" \
+    "$(awk -v t="$2" -v b="$4" 'BEGIN { print (t + b) / 2 }')"
+}
+
 # Clicks into a form field at a page point; PDFium wants the pointer over a field before a press.
 click_field() {
   local x y

@@ -109,7 +109,8 @@ wait_for 10 has_doc_windows 0 || fail "the first window did not close"
 reopen rotated.pdf
 drag_over 545 $((400 - 42)) 545 $((400 - 101)) 600 400
 xdotool key ctrl+shift+h ctrl+s
-wait_for 30 eval 'marks_of "$DOCS/rotated.pdf" | grep -q "^highlight .* '"'Rotated'"'\$"' ||
+turned_highlight() { marks_of "$DOCS/rotated.pdf" | grep -q "^highlight .* 'Rotated'$"; }
+wait_for 30 turned_highlight ||
   fail "no highlight over \"Rotated\" saved on the turned page (marks: $(marks_of "$DOCS/rotated.pdf"))"
 draw_both "$DOCS/rotated.pdf" 1 "$DPI" rotated
 check_drawn "$DOCS/rotated.pdf" 1 rotated highlight "'Rotated'" FFEB3B 600 90
@@ -128,13 +129,11 @@ read -r _ hl ht hr hb _ <<<"$(marks_of "$DOCS/foreign.pdf" | grep '^highlight')"
 read -r _ nl nt nr nb _ <<<"$(marks_of "$DOCS/foreign.pdf" | grep '^note')"
 find_page
 # Its menu recolours the highlight: 黄, 緑, ...
-read -r hx hy <<<"$(page_point "$(awk -v l="$hl" -v r="$hr" 'BEGIN { print (l + r) / 2 }')" \
-  "$(awk -v t="$ht" -v b="$hb" 'BEGIN { print (t + b) / 2 }')")"
+read -r hx hy <<<"$(rect_centre "$hl" "$ht" "$hr" "$hb")"
 context_menu_choose 2 mousemove --sync "$hx" "$hy" click 3
 # The note is chosen in the list and deleted by Delete in the view, where a click selects it.
 click_at_centre "$(extents_of 'list item' '1 ページ  ノート[^\t]*')"
-read -r cx cy <<<"$(page_point "$(awk -v l="$nl" -v r="$nr" 'BEGIN { print (l + r) / 2 }')" \
-  "$(awk -v t="$nt" -v b="$nb" 'BEGIN { print (t + b) / 2 }')")"
+read -r cx cy <<<"$(rect_centre "$nl" "$nt" "$nr" "$nb")"
 xdotool mousemove --sync "$cx" "$cy" click 1
 xdotool key Delete
 wait_no_ui '^\s+list item\t1 ページ  ノート' 10 "the 注釈 tab still lists the deleted note"

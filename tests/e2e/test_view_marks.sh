@@ -43,13 +43,8 @@ import json, sys
 print(" ".join(a["color"] for a in json.load(sys.stdin)["pages"][0]["annotations"]))'
 }
 color_is() { [ "$(color_of_highlight "$1")" = "$2" ]; }
-read -r mx my <<<"$(page_point "$(awk -v l="$l" -v r="$r" 'BEGIN { print (l + r) / 2 }')" \
-  "$(awk -v t="$t" -v b="$b" 'BEGIN { print (t + b) / 2 }')")"
-before=$(app_windows)
-xdotool mousemove --sync "$mx" "$my" click 3
-wait_for 10 eval '[ "$(app_windows)" -gt "$before" ]' || fail "no menu on the highlight"
-xdotool key Down Down Return
-wait_for 10 eval '[ "$(app_windows)" -eq "$before" ]' || fail "the mark's menu did not close"
+read -r mx my <<<"$(rect_centre "$l" "$t" "$r" "$b")"
+context_menu_choose 2 mousemove --sync "$mx" "$my" click 3
 xdotool key ctrl+s
 wait_for 30 color_is "$DOCS/text.pdf" "#66BB6A" ||
   fail "緑 did not recolour the saved highlight ($(color_of_highlight "$DOCS/text.pdf"))"
