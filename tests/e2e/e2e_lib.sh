@@ -324,11 +324,11 @@ unexpected_writes() {
 # The page view: finding the page on the screen, pointing at page positions, the clipboard.
 
 # The page view in the (maximised) active document window: "x y w h". It is a document
-# (its page's text) to assistive technology.
+# (its page's text) to assistive technology; with the side pane open it sits one level deeper.
 page_view_extents() {
   local tree
   tree=$(ui) || return 1
-  grep -P -m1 '^            document frame\t' <<<"$tree" | cut -f3
+  grep -P -m1 '^ {12}(  )?document frame\t' <<<"$tree" | cut -f3
 }
 
 # Opens Name from $DOCS as the only document window, makes the frame large and finds the page.
@@ -444,6 +444,13 @@ page_point() {
     -v w="$PAGE_W" -v h="$PAGE_H" 'BEGIN { printf "%d %d\n", l + x * w / pw, t + (ph - y) * h / ph }'
 }
 
+# The screen point of the middle of rectangle L T R B (PDF points, A4 page) on the page found
+# by find_page.
+rect_centre() {
+  page_point "$(awk -v l="$1" -v r="$3" 'BEGIN { print (l + r) / 2 }')" \
+    "$(awk -v t="$2" -v b="$4" 'BEGIN { print (t + b) / 2 }')"
+}
+
 # Clicks into a form field at a page point; PDFium wants the pointer over a field before a press.
 click_field() {
   local x y
@@ -458,19 +465,31 @@ click_field() {
 
 # The page view's context menu is a window of its own, which the accessibility tree does not
 # list: it is found as a window and driven by keys. Opens it with the xdotool command given
-# (a right click or the Menu key), chooses 幅に合わせる and waits until the menu has gone.
+# (a right click or the Menu key), moves Downs times down its enabled items and chooses that
+# one; context_menu_choose then waits until the menu has gone, context_menu_press leaves that to
+# the caller (menu_closed), for a command that opens a window of its own.
 app_windows() { xdotool search --onlyvisible --pid "$APP_PID" --name '^corvane$' 2>/dev/null | wc -l; }
-fit_width_from_context_menu() {
-  local before
-  before=$(app_windows)
+context_menu_press() {
+  local downs=$1 keys=()
+  shift
+  MENU_BEFORE=$(app_windows)
   xdotool "$@"
-  wait_for 10 eval '[ "$(app_windows)" -gt "$before" ]' || fail "the context menu did not open"
-  # コピー, ハイライト, 下線 and 取り消し線, disabled without a selection, are passed over; then
-  # すべて選択, ノートを追加, ペン, 検索..., ページへ移動..., 印刷..., 保存, 名前を付けて保存..., 拡大,
-  # 縮小 and 幅に合わせる.
-  xdotool key Down Down Down Down Down Down Down Down Down Down Down Return
-  wait_for 10 eval '[ "$(app_windows)" -eq "$before" ]' || fail "the context menu did not close"
+  wait_for 10 eval '[ "$(app_windows)" -gt "$MENU_BEFORE" ]' || fail "the context menu did not open"
+  for ((; downs > 0; downs--)); do keys+=(Down); done
+  xdotool key "${keys[@]}" Return
 }
+menu_closed() {
+  wait_for 10 eval '[ "$(app_windows)" -eq "$MENU_BEFORE" ]' || fail "the context menu did not close"
+}
+context_menu_choose() {
+  context_menu_press "$@"
+  menu_closed
+}
+# Without a selection コピー, ハイライト, 下線 and 取り消し線 are disabled and passed over; the
+# items are すべて選択, ノートを追加, ペン, 検索..., ページへ移動..., 印刷..., 保存, 名前を付けて保存...,
+# 拡大, 縮小 and 幅に合わせる. With a selection コピー comes first, ハイライト, 下線 and 取り消し線
+# after すべて選択.
+fit_width_from_context_menu() { context_menu_choose 11 "$@"; }
 
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 # xclip keeps the text until another program takes the clipboard; it ends with the X server.
@@ -489,4 +508,53 @@ copy_and_expect() {
   got=$(clipboard)
   [[ $got =~ $match ]] || fail "Ctrl+C after $what copied \"$got\", expected /$match/"
   echo "$what: \"$got\""
+}
+
+# ---------------------------------------------------------------------------
+# Marks in saved files, read by corvane-pdf and drawn by other programs.
+
+# The marks of page Page (1-based; default 1) of File, one line each: kind, rectangle (l t r b
+# in PDF points), colour, and the covered text or comment in Python's quotes.
+marks_of() {
+  "$BIN/corvane-pdf" annotations "$1" --page "${2:-1}" | "$PYTHON" -c '
+import json, sys
+for a in json.load(sys.stdin)["pages"][0]["annotations"]:
+    print(a["kind"], *a["rect"], a["color"], repr(a["text"] or a["comment"]))'
+}
+
+# Whether the page drawn in PPM at Dpi holds colour Hex (RRGGBB) inside the rectangle L T R B
+# (PDF points, as marks_of prints it) of a page whose MediaBox is Height points high and which
+# is turned by Rotate (0 or 90), and is not mostly black there (a black box).
+mark_drawn() {
+  ppm_python '
+img = ppm(sys.argv[1])
+c = int(sys.argv[2], 16)
+want = (c >> 16, (c >> 8) & 255, c & 255)
+dpi = float(sys.argv[3])
+l, t, r, b = (float(v) * dpi / 72 for v in sys.argv[4:8])
+height, rotate = float(sys.argv[8]) * dpi / 72, int(sys.argv[9])
+lo_x, hi_x, lo_y, hi_y = min(l, r), max(l, r), min(t, b), max(t, b)
+if rotate == 0:
+    xs, ys = (lo_x, hi_x), (height - hi_y, height - lo_y)
+elif rotate == 90:
+    xs, ys = (lo_y, hi_y), (lo_x, hi_x)
+else:
+    sys.exit("rotation %d is not handled" % rotate)
+area = [px(img, x, y) for y in range(int(ys[0]) + 1, int(ys[1]))
+        for x in range(int(xs[0]) + 1, int(xs[1]))]
+hits = [p for p in area if all(abs(p[i] - want[i]) < 40 for i in range(3))]
+black = [p for p in area if max(p) < 40]
+print("%d of %d pixels coloured, %d black" % (len(hits), len(area), len(black)))
+sys.exit(0 if hits and len(black) < len(area) / 2 else 1)
+' "$1" "$2" "$3" "$4" "$5" "$6" "$7" "${8:-842}" "${9:-0}"
+}
+
+# Draws page Page of File with pdftoppm and mutool draw at Dpi into $WORK/<Name>-poppler.ppm and
+# $WORK/<Name>-mupdf.ppm.
+draw_both() {
+  local file=$1 page=$2 dpi=$3 name=$4
+  pdftoppm -r "$dpi" -f "$page" -l "$page" -singlefile "$file" "$WORK/$name-poppler" ||
+    fail "pdftoppm cannot draw $file"
+  mutool draw -q -r "$dpi" -c rgb -o "$WORK/$name-mupdf.ppm" "$file" "$page" 2>/dev/null ||
+    fail "mutool draw cannot draw $file"
 }

@@ -8,30 +8,9 @@ source "$(dirname "$0")/e2e_lib.sh" "$@"
 
 cp "$FIXTURES/text.pdf" "$DOCS/text.pdf"
 
-# The marks of the saved file, one line each: kind, rectangle (l t r b), text.
-marks_of() {
-  "$BIN/corvane-pdf" annotations "$1" | "$PYTHON" -c '
-import json, sys
-for a in json.load(sys.stdin)["pages"][0]["annotations"]:
-    print(a["kind"], *a["rect"], repr(a["text"]))'
-}
 has_highlight() { marks_of "$1" | grep -q "^highlight .* 'quick brown'$"; }
-
-# Whether the page drawn at 72 dpi in PPM holds colour Hex (RRGGBB) along the line just below
-# the top of rectangle L T R B (PDF points, A4 page), and no black run there.
-colour_inside() {
-  ppm_python '
-img = ppm(sys.argv[1])
-c = int(sys.argv[2], 16)
-want = (c >> 16, (c >> 8) & 255, c & 255)
-l, t, r, b = map(float, sys.argv[3:7])
-y = int(842 - t + 1.5)
-row = [px(img, x, y) for x in range(int(l) + 1, int(r) - 1)]
-hits = [p for p in row if all(abs(p[i] - want[i]) < 50 for i in range(3))]
-black = [p for p in row if max(p) < 40]
-sys.exit(0 if hits and len(black) < len(row) / 2 else 1)
-' "$@"
-}
+# Whether the page drawn at 72 dpi in PPM holds colour Hex inside rectangle L T R B.
+colour_inside() { mark_drawn "$1" "$2" 72 "$3" "$4" "$5" "$6" >/dev/null; }
 
 start_session
 start_app
@@ -64,13 +43,8 @@ import json, sys
 print(" ".join(a["color"] for a in json.load(sys.stdin)["pages"][0]["annotations"]))'
 }
 color_is() { [ "$(color_of_highlight "$1")" = "$2" ]; }
-read -r mx my <<<"$(page_point "$(awk -v l="$l" -v r="$r" 'BEGIN { print (l + r) / 2 }')" \
-  "$(awk -v t="$t" -v b="$b" 'BEGIN { print (t + b) / 2 }')")"
-before=$(app_windows)
-xdotool mousemove --sync "$mx" "$my" click 3
-wait_for 10 eval '[ "$(app_windows)" -gt "$before" ]' || fail "no menu on the highlight"
-xdotool key Down Down Return
-wait_for 10 eval '[ "$(app_windows)" -eq "$before" ]' || fail "the mark's menu did not close"
+read -r mx my <<<"$(rect_centre "$l" "$t" "$r" "$b")"
+context_menu_choose 2 mousemove --sync "$mx" "$my" click 3
 xdotool key ctrl+s
 wait_for 30 color_is "$DOCS/text.pdf" "#66BB6A" ||
   fail "緑 did not recolour the saved highlight ($(color_of_highlight "$DOCS/text.pdf"))"

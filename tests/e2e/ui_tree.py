@@ -29,7 +29,8 @@ def states(node):
 def dump(node, depth, out):
     try:
         role = node.get_role_name()
-        name = node.get_name() or ""
+        # One line per object: a name of several lines (a list item's) is joined by spaces.
+        name = " ".join((node.get_name() or "").split("\n"))
         flags, showing = states(node)
         if depth > 0 and not showing:
             return
