@@ -24,7 +24,7 @@ drag_over() {
 }
 
 # Checks that the mark of kind Kind and text Text (a regular expression on marks_of's last
-# field) is listed in colour Hex, or with "listed" in any, and that both drawings of
+# field) is listed in colour Hex, and that both drawings of
 # $WORK/<Name> show it in that colour; page height and rotation last.
 check_drawn() {
   local file=$1 page=$2 name=$3 kind=$4 text=$5 hex=$6 height=${7:-842} rotate=${8:-0}
@@ -32,7 +32,6 @@ check_drawn() {
   line=$(marks_of "$file" "$page" | grep -P "^$kind .*$text\$" | head -1)
   [ -n "$line" ] || fail "no $kind $text in the saved file (marks: $(marks_of "$file" "$page"))"
   read -r _ l t r b listed _ <<<"$line"
-  [ "$hex" != listed ] || hex=${listed#\#}
   [ "$listed" = "#$hex" ] || fail "the $kind is listed in $listed, not #$hex ($line)"
   local drawer said
   for drawer in poppler mupdf; do
@@ -98,7 +97,7 @@ marks_of "$DOCS/text.pdf"
 draw_both "$DOCS/text.pdf" 1 "$DPI" kinds
 check_drawn "$DOCS/text.pdf" 1 kinds underline "'two three'" 1E88E5
 check_drawn "$DOCS/text.pdf" 1 kinds strikeout "'APPLE'" E53935
-check_drawn "$DOCS/text.pdf" 1 kinds note "'pinned by the viewer'" listed
+check_drawn "$DOCS/text.pdf" 1 kinds note "'pinned by the viewer'" FFC107
 check_drawn "$DOCS/text.pdf" 1 kinds ink "" 1565C0
 
 # rotated.pdf page 1: MediaBox 400x600 turned by 90, shown 600x400. "Rotated page 1" is
