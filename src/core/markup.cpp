@@ -310,6 +310,15 @@ TPdfMark TPdfMarkup::ReadMark(int PageIndex, int Index) {
   return m;
 }
 
+TPdfRect TPdfMarkup::MarkRect(int PageIndex, int Index) {
+  TAnnotHandle h(pdfium::FPDFPage_GetAnnot(Page(PageIndex).Handle(), Index));
+  if (!h || !IsMarkSubtype(pdfium::FPDFAnnot_GetSubtype(h.get())))
+    throw EPdfArgumentOutOfRange("Index", Index);
+  FS_RECTF r{};
+  if (!pdfium::FPDFAnnot_GetRect(h.get(), &r)) return {};
+  return TPdfRect::New(r.left, r.top, r.right, r.bottom);
+}
+
 std::vector<TPdfMark> TPdfMarkup::PageMarks(int PageIndex) {
   TPdfPage& page = Page(PageIndex);
   std::vector<TPdfMark> marks;
