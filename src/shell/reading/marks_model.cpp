@@ -1,5 +1,6 @@
 #include "shell/reading/marks_model.h"
 
+#include <QTimer>
 #include <algorithm>
 
 #include "control/markup_tool.h"
@@ -93,7 +94,17 @@ void TMarksModel::fetchMore(const QModelIndex& Parent) {
     rows.insert(rows.end(), more.begin(), more.end());
   }
   FPagesRead = end;
-  if (rows.empty()) return;
+  if (rows.empty()) {
+    // A view asks again only after rows came; a slice without marks would end the list there.
+    if (canFetchMore({}) && !FFetchQueued) {
+      FFetchQueued = true;
+      QTimer::singleShot(0, this, [this] {
+        FFetchQueued = false;
+        fetchMore({});
+      });
+    }
+    return;
+  }
   const int first = rowCount();
   beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
   FRows.insert(FRows.end(), rows.begin(), rows.end());
