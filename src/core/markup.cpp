@@ -389,16 +389,14 @@ std::vector<TPdfQuad> TPdfMarkup::TextQuads(int PageIndex, int CharIndex, int Co
 
 TPdfPage& TPdfMarkup::BeginEdit(int PageIndex) {
   TPdfPage& page = Page(PageIndex);
-  page.Annotations().CloseAnnotations();
-  if (FDocument->FormHandle())
-    pdfium::FORM_OnBeforeClosePage(page.Handle(), FDocument->FormHandle());
+  page.LeaveForm();
   return page;
 }
 
 void TPdfMarkup::EndEdit(int PageIndex) {
   TPdfPage& page = Page(PageIndex);
+  page.RejoinForm();
   FPDF_PAGE handle = page.Handle();
-  if (FDocument->FormHandle()) pdfium::FORM_OnAfterLoadPage(handle, FDocument->FormHandle());
   {
     // PDFium draws the missing appearances when it builds a page's annotation list, which a
     // drawing with annotations does.
