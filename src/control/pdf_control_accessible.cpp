@@ -29,11 +29,6 @@ QRect ToQRect(const TRect& R) {
                QPoint(std::max(R.Left, R.Right) - 1, std::max(R.Top, R.Bottom) - 1));
 }
 
-TPdfRect Union(const TPdfRect& A, const TPdfRect& B) {
-  return {std::min(A.Left, B.Left), std::max(A.Top, B.Top), std::max(A.Right, B.Right),
-          std::min(A.Bottom, B.Bottom)};
-}
-
 TPoint Centre(const TRect& R) {
   return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
 }

@@ -22,11 +22,6 @@ namespace corvane {
 
 namespace {
 
-struct TCloseAnnot {
-  void operator()(FPDF_ANNOTATION Handle) const { pdfium::FPDFPage_CloseAnnot(Handle); }
-};
-using TAnnotHandle = std::unique_ptr<std::remove_pointer_t<FPDF_ANNOTATION>, TCloseAnnot>;
-
 struct TKindRow {
   int Subtype;
   TPdfMarkKind Kind;
@@ -157,11 +152,6 @@ bool SameLine(const TPdfRect& Line, const TPdfRect& Char, int Turn) {
   const double hi2 = horizontal ? Char.Top : Char.Right;
   const double overlap = std::min(hi1, hi2) - std::max(lo1, lo2);
   return overlap >= 0.5 * std::min(hi1 - lo1, hi2 - lo2);
-}
-
-TPdfRect Union(const TPdfRect& A, const TPdfRect& B) {
-  return TPdfRect::New(std::min(A.Left, B.Left), std::max(A.Top, B.Top), std::max(A.Right, B.Right),
-                       std::min(A.Bottom, B.Bottom));
 }
 
 FS_RECTF ToRectF(const TPdfRect& R) {
