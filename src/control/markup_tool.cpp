@@ -128,10 +128,6 @@ TMarkupTool::~TMarkupTool() {
   delete FFrame;
 }
 
-TMarkupTool* TMarkupTool::Of(const TPdfControl& Control) {
-  return Control.findChild<TMarkupTool*>(QStringLiteral("MarkupTool"), Qt::FindDirectChildrenOnly);
-}
-
 const std::vector<TMarkupTool::TNamedColor>& TMarkupTool::MenuColors() {
   static const std::vector<TNamedColor> colors = {
       {"黄", TPdfMarkup::kHighlightColor},

@@ -35,9 +35,6 @@ class TMarkupTool : public QObject {
   explicit TMarkupTool(TPdfControl& AControl);
   ~TMarkupTool() override;
 
-  // The tool of a view, or nullptr.
-  static TMarkupTool* Of(const TPdfControl& Control);
-
   // The document's marks (made for the view's current document).
   TPdfMarkup& Markup();
 

@@ -17,8 +17,7 @@ class MarkupToolTest : public InputTest {
     InputTest::SetUp();
     Show(600, 800);
     Load("text.pdf");
-    Tool = TMarkupTool::Of(*Control);
-    ASSERT_NE(Tool, nullptr);
+    Tool = &Control->MarkupTool();
     Tool->EditComment = [this](QString& Text) {
       Asked << Text;
       Text = Answer;

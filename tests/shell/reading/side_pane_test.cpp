@@ -328,7 +328,7 @@ TEST_F(SidePaneTest, MarksTabListsFollowsAndTurnsToMarks) {
 
   TPdfControl& view = *child->Control();
   view.SetPageIndex(1);
-  corvane::TMarkupTool& tool = *corvane::TMarkupTool::Of(view);
+  corvane::TMarkupTool& tool = view.MarkupTool();
   emit pane.MarksView()->clicked(highlight);
   EXPECT_EQ(view.PageIndex(), 0);
   EXPECT_EQ(tool.SelectedMark(), 3);
