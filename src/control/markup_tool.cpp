@@ -16,14 +16,6 @@ namespace corvane {
 
 namespace {
 
-QString ToQString(const std::u16string& S) {
-  return QString::fromUtf16(S.data(), static_cast<qsizetype>(S.size()));
-}
-
-std::u16string FromQString(const QString& S) {
-  return std::u16string(reinterpret_cast<const char16_t*>(S.utf16()), S.size());
-}
-
 // Draws the ink being drawn over the view.
 class TMarkupOverlay : public QWidget {
  public:
@@ -229,7 +221,7 @@ bool TMarkupTool::AddNoteAt(const QPoint& At) {
   if (page < 0) return false;
   QString text;
   if (!EditComment(text)) return false;
-  const int index = Markup().AddNote(page, ToPage(At), FromQString(text));
+  const int index = Markup().AddNote(page, ToPage(At), text.toStdU16String());
   if (index < 0) return false;
   Record({TEdit::ekAdd, {}, Markup().ReadMark(page, index)});
   AfterChange(page, index);
@@ -267,9 +259,9 @@ bool TMarkupTool::RecolorSelected(uint32_t Color) {
 bool TMarkupTool::EditSelectedComment() {
   if (FSelected < 0) return false;
   const TPdfMark before = Markup().ReadMark(FSelectedPage, FSelected);
-  QString text = ToQString(before.Comment);
+  QString text = QString::fromStdU16String(before.Comment);
   if (!EditComment(text)) return false;
-  if (!Markup().SetComment(FSelectedPage, FSelected, FromQString(text))) return false;
+  if (!Markup().SetComment(FSelectedPage, FSelected, text.toStdU16String())) return false;
   Record({TEdit::ekComment, before, Markup().ReadMark(FSelectedPage, FSelected)});
   AfterChange(FSelectedPage, FSelected);
   return true;
@@ -450,7 +442,7 @@ bool TMarkupTool::eventFilter(QObject* Watched, QEvent* Event) {
             QToolTip::hideText();
             return false;
           }
-          const QString comment = ToQString(Markup().ReadMark(page, index).Comment);
+          const QString comment = QString::fromStdU16String(Markup().ReadMark(page, index).Comment);
           if (comment.isEmpty())
             QToolTip::hideText();
           else
