@@ -64,7 +64,8 @@ class TAccessiblePageText {
   std::vector<int> FOffsetOfChar;
 };
 
-// A link of the page shown (a link annotation or a URL in the text) or one of its form fields.
+// A link of the page shown (a link annotation or a URL in the text), one of its form fields or
+// one of its marks.
 struct TAccessiblePageItem {
   TPdfRect Rect;  // page points
   QAccessible::Role Role = QAccessible::Link;
@@ -141,6 +142,10 @@ class TPdfControlAccessible : public QAccessibleWidget, public QAccessibleTextIn
   // Moves the caret to the page's start where screen readers act on it.
   void AnnounceCaret();
   void DropItems();
+  // Tells the assistive technology that the children last handed out are gone.
+  void SendItemsGone();
+  // Marks were made, changed or removed on Page.
+  void MarksChanged(int Page);
 
   std::unique_ptr<QObject> FWatch;
   QTimer* FSettle = nullptr;  // owned by FWatch
