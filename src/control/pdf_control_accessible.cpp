@@ -296,7 +296,8 @@ TPdfControlAccessible::TPdfControlAccessible(TPdfControl* Control)
                    [this] { SelectionChanged(); });
   QObject::connect(Control, &TPdfControl::FormFieldFocusChanged, FWatch.get(),
                    [this] { FormFieldFocusChanged(); });
-  QObject::connect(&Control->MarkupTool(), &TMarkupTool::MarksChanged, FWatch.get(),
+  FMarkupTool = &Control->MarkupTool();
+  QObject::connect(FMarkupTool, &TMarkupTool::MarksChanged, FWatch.get(),
                    [this](int Page) { MarksChanged(Page); });
 }
 
@@ -391,7 +392,7 @@ const std::vector<TAccessiblePageItem>& TPdfControlAccessible::Items() const {
       item.Description = QString::fromStdU16String(web.GetURL(i));
       FItems->push_back(item);
     }
-    AddMarkItems(Control()->MarkupTool(), Control()->PageIndex(), *FItems);
+    if (FMarkupTool) AddMarkItems(*FMarkupTool, Control()->PageIndex(), *FItems);
   } catch (const std::exception&) {
     // See Guarded: the items found so far stay.
   }

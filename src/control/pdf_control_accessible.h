@@ -17,6 +17,7 @@ class QTimer;
 
 namespace corvane {
 
+class TMarkupTool;
 class TPdfControl;
 class TPdfPage;
 class TPdfPageStructure;
@@ -160,6 +161,8 @@ class TPdfControlAccessible : public QAccessibleWidget, public QAccessibleTextIn
   // A caret move was reported since the last page turn.
   bool FCaretReported = false;
   std::optional<TPdfRect> FFocusedLink;
+  // Goes before the view's base classes, which may still ask for the children.
+  QPointer<TMarkupTool> FMarkupTool;
 };
 
 // A link or form field of the page as a child of the view; a link's "press" acts as a click on
