@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "control/mark_accessible.h"
 #include "control/markup_tool.h"
 #include "core/document.h"
 #include "core/markup.h"
@@ -24,21 +25,7 @@ TMarksModel::TMarksModel(corvane::TPdfDocument& Document, corvane::TMarkupTool& 
 }
 
 QString TMarksModel::KindCaption(const corvane::TPdfMark& Mark) {
-  switch (Mark.Kind) {
-    case corvane::mkHighlight:
-      return QStringLiteral("ハイライト");
-    case corvane::mkUnderline:
-      return QStringLiteral("下線");
-    case corvane::mkStrikeOut:
-      return QStringLiteral("取り消し線");
-    case corvane::mkNote:
-      return QStringLiteral("ノート");
-    case corvane::mkInk:
-      return QStringLiteral("手書き");
-    case corvane::mkOther:
-      break;
-  }
-  return QString::fromLatin1(corvane::TPdfMarkup::KindName(Mark));
+  return corvane::MarkKindName(Mark);
 }
 
 std::vector<TMarksModel::TRow> TMarksModel::ReadPage(int Page) {
