@@ -72,7 +72,7 @@ void BM_MarksHighlightOnScreen(benchmark::State& State) {
   }
   TView view;
   view.Control->LoadFromFile(QString::fromStdString(path));
-  TMarkupTool& tool = *TMarkupTool::Of(*view.Control);
+  TMarkupTool& tool = view.Control->MarkupTool();
   int page = 1200;
   for (auto _ : State) {
     view.Control->SetPageIndex(page++);

@@ -14,13 +14,6 @@ namespace corvane::cli {
 
 namespace {
 
-void StringOrNull(TJsonWriter& J, const std::u16string& Text) {
-  if (Text.empty())
-    J.Null();
-  else
-    J.String(Text);
-}
-
 void WriteMark(TJsonWriter& J, const TPdfMark& M) {
   J.BeginObject();
   J.Key("index");
@@ -40,13 +33,13 @@ void WriteMark(TJsonWriter& J, const TPdfMark& M) {
   J.Key("opacity");
   J.Number(static_cast<float>(M.Opacity));
   J.Key("author");
-  StringOrNull(J, M.Author);
+  J.StringOrNull(M.Author);
   J.Key("created");
-  StringOrNull(J, M.Created);
+  J.StringOrNull(M.Created);
   J.Key("modified");
-  StringOrNull(J, M.Modified);
+  J.StringOrNull(M.Modified);
   J.Key("comment");
-  StringOrNull(J, M.Comment);
+  J.StringOrNull(M.Comment);
   J.Key("text");
   if (M.Quads.empty())
     J.Null();

@@ -40,13 +40,6 @@ const char* ViewName(TPdfLinkGotoDestinationViewKind Kind) {
   return Kind < std::size(kNames) ? kNames[Kind] : "unknown";
 }
 
-void StringOrNull(TJsonWriter& J, const std::u16string& Text) {
-  if (Text.empty())
-    J.Null();
-  else
-    J.String(Text);
-}
-
 // Remote documents named by remote-goto links, each loaded once; a file that cannot be
 // loaded leaves its destinations unresolved rather than failing the listing.
 class TRemoteDocuments {
@@ -131,9 +124,9 @@ void WritePageLinks(TJsonWriter& J, TPdfPage& Page, int PageIndex, TRemoteDocume
     J.Key("type");
     J.String(std::string(LinkTypeName(a.LinkType())));
     J.Key("uri");
-    StringOrNull(J, a.LinkUri());
+    J.StringOrNull(a.LinkUri());
     J.Key("file");
-    StringOrNull(J, a.LinkFileName());
+    J.StringOrNull(a.LinkFileName());
     J.Key("dest");
     WriteDestination(J, a, Remotes);
     J.EndObject();

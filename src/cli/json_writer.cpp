@@ -132,6 +132,13 @@ void TJsonWriter::String(std::u16string_view Utf16) {
   String(ToUtf8(Utf16));
 }
 
+void TJsonWriter::StringOrNull(std::u16string_view Utf16) {
+  if (Utf16.empty())
+    Null();
+  else
+    String(Utf16);
+}
+
 void TJsonWriter::Number(double Value) {
   BeforeValue();
   AppendShortest(FOut, Value);

@@ -22,6 +22,8 @@ class TJsonWriter {
   // UTF-8 text; bytes that are not valid UTF-8 become U+FFFD.
   void String(std::string_view Utf8);
   void String(std::u16string_view Utf16);
+  // null for empty text.
+  void StringOrNull(std::u16string_view Utf16);
   void Number(double Value);  // shortest form that reads back as the same double
   void Number(float Value);   // shortest form that reads back as the same float
   void Number(int64_t Value);

@@ -44,11 +44,6 @@ class TFocusFrame : public QWidget {
   }
 };
 
-TPdfRect Union(const TPdfRect& A, const TPdfRect& B) {
-  return {std::min(A.Left, B.Left), std::max(A.Top, B.Top), std::max(A.Right, B.Right),
-          std::min(A.Bottom, B.Bottom)};
-}
-
 }  // namespace
 
 TLinkFocus::TLinkFocus(TPdfControl& Control) : QObject(nullptr), FControl(Control) {

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
 #include <utility>
 
 #include "control/pdf_control.h"
@@ -15,15 +16,7 @@ namespace corvane {
 
 namespace {
 
-QString ToQString(const std::u16string& S) {
-  return QString::fromUtf16(S.data(), static_cast<qsizetype>(S.size()));
-}
-
-std::u16string FromQString(const QString& S) {
-  return std::u16string(reinterpret_cast<const char16_t*>(S.utf16()), S.size());
-}
-
-// Draws the selected mark's frame and the ink being drawn over the view.
+// Draws the ink being drawn over the view.
 class TMarkupOverlay : public QWidget {
  public:
   TMarkupOverlay(QWidget* Parent, std::function<void(QPainter&)> Paint)
@@ -41,6 +34,30 @@ class TMarkupOverlay : public QWidget {
 
  private:
   std::function<void(QPainter&)> FPaint;
+};
+
+// Space between a mark's rectangle and the middle of its frame's line, in pixels.
+constexpr int FrameMargin = 3;
+constexpr int FrameLine = 2;
+
+// A dashed frame around the selected mark. A child of the viewport just the frame's size:
+// scrolling the viewport carries it along with the page.
+class TMarkFrame : public QWidget {
+ public:
+  explicit TMarkFrame(QWidget* Parent) : QWidget(Parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x1E, 0x88, 0xE5), FrameLine, Qt::DashLine));
+    const qreal half = FrameLine / 2.0;
+    p.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
+  }
 };
 
 }  // namespace
@@ -76,15 +93,6 @@ TMarkupTool::TMarkupTool(TPdfControl& AControl) : QObject(&AControl), FControl(A
 
   FOverlay = new TMarkupOverlay(FControl.viewport(), [this](QPainter& P) {
     P.setRenderHint(QPainter::Antialiasing);
-    if (FSelected >= 0 && FSelectedPage == CurrentPageIndex()) {
-      try {
-        const TRect r = FControl.PageToDevice(Markup().ReadMark(FSelectedPage, FSelected).Rect);
-        P.setPen(QPen(QColor(0x1E, 0x88, 0xE5), 2, Qt::DashLine));
-        P.drawRect(QRect(r.Left - 3, r.Top - 3, r.Width() + 6, r.Height() + 6));
-      } catch (const std::exception&) {
-        // The mark went with a reload; nothing to frame.
-      }
-    }
     P.setPen(QPen(QColor(0x15, 0x65, 0xC0), 2));
     for (const TPdfStroke& s : FInk) {
       for (size_t i = 1; i < s.size(); ++i) {
@@ -94,23 +102,22 @@ TMarkupTool::TMarkupTool(TPdfControl& AControl) : QObject(&AControl), FControl(A
       }
     }
   });
-  FOverlay->setGeometry(FControl.viewport()->rect());
+  FOverlay->hide();
   FControl.viewport()->installEventFilter(this);
   FControl.installEventFilter(this);
-  connect(&FControl, &TPdfControl::ViewChanged, FOverlay, [this] { FOverlay->update(); });
+  connect(&FControl, &TPdfControl::ViewChanged, this, [this] { PlaceFrame(); });
   connect(&FControl, &TPdfControl::PageReplaced, this, [this] {
     if (FSelectedPage != CurrentPageIndex()) FSelected = -1;
-    FOverlay->update();
+    // A reload may have moved the mark or taken it away.
+    ReadSelectedRect();
+    PlaceFrame();
   });
 }
 
 TMarkupTool::~TMarkupTool() {
-  // The overlay draws through this tool; it belongs to the view's viewport otherwise.
+  // Both draw through this tool; they belong to the view's viewport otherwise.
   delete FOverlay;
-}
-
-TMarkupTool* TMarkupTool::Of(const TPdfControl& Control) {
-  return Control.findChild<TMarkupTool*>(QStringLiteral("MarkupTool"), Qt::FindDirectChildrenOnly);
+  delete FFrame;
 }
 
 const std::vector<TMarkupTool::TNamedColor>& TMarkupTool::MenuColors() {
@@ -153,11 +160,43 @@ void TMarkupTool::Record(TEdit Edit) {
   FRedo.clear();
 }
 
+void TMarkupTool::ReadSelectedRect() {
+  FSelectedRect.reset();
+  if (FSelected < 0) return;
+  try {
+    FSelectedRect = Markup().MarkRect(FSelectedPage, FSelected);
+  } catch (const std::exception&) {
+    // The mark went with a reload; nothing to frame.
+  }
+}
+
+QRect TMarkupTool::FrameRect() const {
+  if (FSelected < 0 || !FSelectedRect || FSelectedPage != CurrentPageIndex()) return {};
+  const TRect r = FControl.PageToDevice(*FSelectedRect);
+  const int m = FrameMargin + FrameLine / 2;
+  return QRect(QPoint(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom)),
+               QPoint(std::max(r.Left, r.Right) - 1, std::max(r.Top, r.Bottom) - 1))
+      .adjusted(-m, -m, m, m);
+}
+
+void TMarkupTool::PlaceFrame() {
+  const QRect r = FrameRect();
+  if (r.isEmpty()) {
+    if (FFrame) FFrame->hide();
+    return;
+  }
+  if (!FFrame) FFrame = new TMarkFrame(FControl.viewport());
+  FFrame->setGeometry(r);
+  FFrame->show();
+  FFrame->update();
+}
+
 void TMarkupTool::AfterChange(int Page, int Select) {
   FSelectedPage = Page;
   FSelected = Select;
   FControl.InvalidatePage();
-  FOverlay->update();
+  ReadSelectedRect();
+  PlaceFrame();
   emit MarkSelected(FSelected);
 }
 
@@ -182,7 +221,7 @@ bool TMarkupTool::AddNoteAt(const QPoint& At) {
   if (page < 0) return false;
   QString text;
   if (!EditComment(text)) return false;
-  const int index = Markup().AddNote(page, ToPage(At), FromQString(text));
+  const int index = Markup().AddNote(page, ToPage(At), text.toStdU16String());
   if (index < 0) return false;
   Record({TEdit::ekAdd, {}, Markup().ReadMark(page, index)});
   AfterChange(page, index);
@@ -197,13 +236,14 @@ void TMarkupTool::SetPenMode(bool Value) {
   FDrawing = false;
   FControl.viewport()->setCursor(Value ? Qt::CrossCursor : Qt::ArrowCursor);
   if (!Value) FControl.viewport()->unsetCursor();
-  FOverlay->update();
+  FOverlay->hide();
 }
 
 void TMarkupTool::SelectMark(int Index) {
   FSelectedPage = CurrentPageIndex();
   FSelected = Index;
-  FOverlay->update();
+  ReadSelectedRect();
+  PlaceFrame();
   emit MarkSelected(Index);
 }
 
@@ -219,9 +259,9 @@ bool TMarkupTool::RecolorSelected(uint32_t Color) {
 bool TMarkupTool::EditSelectedComment() {
   if (FSelected < 0) return false;
   const TPdfMark before = Markup().ReadMark(FSelectedPage, FSelected);
-  QString text = ToQString(before.Comment);
+  QString text = QString::fromStdU16String(before.Comment);
   if (!EditComment(text)) return false;
-  if (!Markup().SetComment(FSelectedPage, FSelected, FromQString(text))) return false;
+  if (!Markup().SetComment(FSelectedPage, FSelected, text.toStdU16String())) return false;
   Record({TEdit::ekComment, before, Markup().ReadMark(FSelectedPage, FSelected)});
   AfterChange(FSelectedPage, FSelected);
   return true;
@@ -328,6 +368,10 @@ bool TMarkupTool::HandleMouse(QEvent* Event) {
     if (Event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
       FDrawing = true;
       FInk.push_back({ToPage(at)});
+      // Scrolling moved the overlay with the viewport's other children.
+      FOverlay->setGeometry(FControl.viewport()->rect());
+      FOverlay->raise();
+      FOverlay->show();
       FOverlay->update();
       return true;
     }
@@ -348,7 +392,7 @@ bool TMarkupTool::HandleMouse(QEvent* Event) {
         Record({TEdit::ekAdd, {}, Markup().ReadMark(page, index)});
         AfterChange(page, -1);
       }
-      FOverlay->update();
+      FOverlay->hide();
       return true;
     }
     return false;
@@ -398,7 +442,7 @@ bool TMarkupTool::eventFilter(QObject* Watched, QEvent* Event) {
             QToolTip::hideText();
             return false;
           }
-          const QString comment = ToQString(Markup().ReadMark(page, index).Comment);
+          const QString comment = QString::fromStdU16String(Markup().ReadMark(page, index).Comment);
           if (comment.isEmpty())
             QToolTip::hideText();
           else

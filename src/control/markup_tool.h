@@ -13,9 +13,11 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/markup.h"
@@ -33,9 +35,6 @@ class TMarkupTool : public QObject {
   explicit TMarkupTool(TPdfControl& AControl);
   ~TMarkupTool() override;
 
-  // The tool of a view, or nullptr.
-  static TMarkupTool* Of(const TPdfControl& Control);
-
   // The document's marks (made for the view's current document).
   TPdfMarkup& Markup();
 
@@ -49,6 +48,8 @@ class TMarkupTool : public QObject {
   // Selects the mark of the current page (-1: none) and shows it.
   void SelectMark(int Index);
   int SelectedMark() const { return FSelected; }
+  // The selected mark's frame in client pixels; empty without one on the current page.
+  QRect FrameRect() const;
   bool RecolorSelected(uint32_t Color);
   bool EditSelectedComment();
   bool DeleteSelected();
@@ -101,6 +102,10 @@ class TMarkupTool : public QObject {
   // Carries one edit out forwards or backwards.
   bool Apply(const TEdit& Edit, bool Forward);
   void AfterChange(int Page, int Select);
+  // The one read of the selected mark's rectangle per change of it.
+  void ReadSelectedRect();
+  // Puts the frame where FrameRect says, or hides it.
+  void PlaceFrame();
   bool HandleMouse(QEvent* Event);
   bool HandleKey(QEvent* Event);
 
@@ -115,7 +120,9 @@ class TMarkupTool : public QObject {
   QPoint FMenuAt;
   std::vector<TPdfStroke> FInk;  // strokes being drawn, page points
   bool FDrawing = false;
-  QWidget* FOverlay;
+  std::optional<TPdfRect> FSelectedRect;  // page points
+  QWidget* FOverlay;                      // the ink being drawn; shown only while drawing
+  QWidget* FFrame = nullptr;
 };
 
 }  // namespace corvane

@@ -201,8 +201,7 @@ TPdfControl::TPdfControl(QWidget* AOwner) : QAbstractScrollArea(AOwner) {
 }
 
 TPdfControl::~TPdfControl() {
-  // Gone first: the base classes' destructors still send focus events, and its filters would
-  // take the half-destroyed view for a whole one.
+  // Gone before the document below is closed and freed: its filters and slots read it.
   FMarkupTool.reset();
   StopScrollTimer();
   FTrippleClickTimer.stop();

@@ -281,6 +281,8 @@ class TPdfControl : public QAbstractScrollArea {
   TCaretMode& CaretMode() const { return *FCaretMode; }
   // Tab to the page's links: control/link_focus.h.
   TLinkFocus& LinkFocus() const { return *FLinkFocus; }
+  // Marks on the page (highlights, notes, ink): control/markup_tool.h.
+  TMarkupTool& MarkupTool() const { return *FMarkupTool; }
 
   // --- For tests and benchmarks.
   // The cached page picture (null when none) and the page it holds (-1: stale).

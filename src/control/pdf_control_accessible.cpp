@@ -8,6 +8,8 @@
 #include <exception>
 #include <functional>
 
+#include "control/mark_accessible.h"
+#include "control/markup_tool.h"
 #include "control/pdf_control.h"
 #include "control/scroll_into_view.h"
 #include "core/annotation.h"
@@ -27,11 +29,6 @@ constexpr double HitTolerance = 5.0;
 QRect ToQRect(const TRect& R) {
   return QRect(QPoint(std::min(R.Left, R.Right), std::min(R.Top, R.Bottom)),
                QPoint(std::max(R.Left, R.Right) - 1, std::max(R.Top, R.Bottom) - 1));
-}
-
-TPdfRect Union(const TPdfRect& A, const TPdfRect& B) {
-  return {std::min(A.Left, B.Left), std::max(A.Top, B.Top), std::max(A.Right, B.Right),
-          std::min(A.Bottom, B.Bottom)};
 }
 
 TPoint Centre(const TRect& R) {
@@ -299,6 +296,9 @@ TPdfControlAccessible::TPdfControlAccessible(TPdfControl* Control)
                    [this] { SelectionChanged(); });
   QObject::connect(Control, &TPdfControl::FormFieldFocusChanged, FWatch.get(),
                    [this] { FormFieldFocusChanged(); });
+  FMarkupTool = &Control->MarkupTool();
+  QObject::connect(FMarkupTool, &TMarkupTool::MarksChanged, FWatch.get(),
+                   [this](int Page) { MarksChanged(Page); });
 }
 
 // The link children stay with Qt's registry, which ends them at exit; without the view they
@@ -392,6 +392,7 @@ const std::vector<TAccessiblePageItem>& TPdfControlAccessible::Items() const {
       item.Description = QString::fromStdU16String(web.GetURL(i));
       FItems->push_back(item);
     }
+    if (FMarkupTool) AddMarkItems(*FMarkupTool, Control()->PageIndex(), *FItems);
   } catch (const std::exception&) {
     // See Guarded: the items found so far stay.
   }
@@ -674,16 +675,30 @@ void TPdfControlAccessible::PageReplaced() {
     DropItems();
     return;
   }
+  SendItemsGone();
+  DropItems();
+  QAccessibleEvent renamed(Control(), QAccessible::NameChanged);
+  Send(renamed);
+  FSettle->start();
+}
+
+void TPdfControlAccessible::SendItemsGone() {
   for (QAccessible::Id id : FItemIds) {
     QAccessibleInterface* item = id != 0 ? QAccessible::accessibleInterface(id) : nullptr;
     if (item == nullptr) continue;
     QAccessibleEvent gone(item, QAccessible::ObjectDestroyed);
     Send(gone);
   }
+}
+
+void TPdfControlAccessible::MarksChanged(int Page) {
+  if (Page != Control()->PageIndex()) return;
+  const bool listens = Listens();
+  if (listens) SendItemsGone();
   DropItems();
-  QAccessibleEvent renamed(Control(), QAccessible::NameChanged);
-  Send(renamed);
-  FSettle->start();
+  if (!listens) return;
+  QAccessibleEvent reordered(Control(), QAccessible::ObjectReorder);
+  Send(reordered);
 }
 
 void TPdfControlAccessible::AnnounceText() {

@@ -17,6 +17,7 @@ class QTimer;
 
 namespace corvane {
 
+class TMarkupTool;
 class TPdfControl;
 class TPdfPage;
 class TPdfPageStructure;
@@ -64,7 +65,8 @@ class TAccessiblePageText {
   std::vector<int> FOffsetOfChar;
 };
 
-// A link of the page shown (a link annotation or a URL in the text) or one of its form fields.
+// A link of the page shown (a link annotation or a URL in the text), one of its form fields or
+// one of its marks.
 struct TAccessiblePageItem {
   TPdfRect Rect;  // page points
   QAccessible::Role Role = QAccessible::Link;
@@ -141,6 +143,10 @@ class TPdfControlAccessible : public QAccessibleWidget, public QAccessibleTextIn
   // Moves the caret to the page's start where screen readers act on it.
   void AnnounceCaret();
   void DropItems();
+  // Tells the assistive technology that the children last handed out are gone.
+  void SendItemsGone();
+  // Marks were made, changed or removed on Page.
+  void MarksChanged(int Page);
 
   std::unique_ptr<QObject> FWatch;
   QTimer* FSettle = nullptr;  // owned by FWatch
@@ -155,6 +161,8 @@ class TPdfControlAccessible : public QAccessibleWidget, public QAccessibleTextIn
   // A caret move was reported since the last page turn.
   bool FCaretReported = false;
   std::optional<TPdfRect> FFocusedLink;
+  // Goes before the view's base classes, which may still ask for the children.
+  QPointer<TMarkupTool> FMarkupTool;
 };
 
 // A link or form field of the page as a child of the view; a link's "press" acts as a click on

@@ -178,7 +178,7 @@ void TPdfAnnotationList::DetachFormField(TPdfFormField* Field) {
 // ---------------------------------------------------------------------------
 // TPdfAnnotation
 
-void TPdfAnnotation::TCloseAnnot::operator()(FPDF_ANNOTATION Handle) const {
+void TCloseAnnot::operator()(FPDF_ANNOTATION Handle) const {
   pdfium::FPDFPage_CloseAnnot(Handle);
 }
 

@@ -22,6 +22,12 @@ class TPdfAnnotation;
 class TPdfAnnotationList;
 class TPdfFormField;
 
+// An annotation handle of PDFium's, closed when it goes.
+struct TCloseAnnot {
+  void operator()(FPDF_ANNOTATION Handle) const;
+};
+using TAnnotHandle = std::unique_ptr<std::remove_pointer_t<FPDF_ANNOTATION>, TCloseAnnot>;
+
 // PDFium's form-field type numbers.
 enum TPdfFormFieldType : uint8_t {
   fftUnknown = 0,
@@ -166,13 +172,9 @@ class TPdfAnnotation {
   void InitLink();
   FPDF_ACTION GetLinkAction() const;
 
-  struct TCloseAnnot {
-    void operator()(FPDF_ANNOTATION Handle) const;
-  };
-
   TPdfPage* FPage;
   // Closed after the form field has gone (members go in reverse order).
-  std::unique_ptr<std::remove_pointer_t<FPDF_ANNOTATION>, TCloseAnnot> FHandle;
+  TAnnotHandle FHandle;
   std::unique_ptr<TPdfFormField> FFormField;
   int FSubType;
   FPDF_DEST FLinkDest = nullptr;

@@ -3,17 +3,13 @@
 #include <memory>
 #include <type_traits>
 
+#include "core/annotation.h"
 #include "core/page.h"
 #include "pdfium/pdfium.h"
 
 namespace corvane {
 
 namespace {
-
-struct TCloseAnnot {
-  void operator()(FPDF_ANNOTATION Handle) const { pdfium::FPDFPage_CloseAnnot(Handle); }
-};
-using TAnnotHandle = std::unique_ptr<std::remove_pointer_t<FPDF_ANNOTATION>, TCloseAnnot>;
 
 // A non-empty state name: flattening then looks the state up by name, which is checked.
 bool HasAppearanceState(FPDF_ANNOTATION Annot) {

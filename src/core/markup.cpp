@@ -25,11 +25,6 @@ namespace corvane {
 
 namespace {
 
-struct TCloseAnnot {
-  void operator()(FPDF_ANNOTATION Handle) const { pdfium::FPDFPage_CloseAnnot(Handle); }
-};
-using TAnnotHandle = std::unique_ptr<std::remove_pointer_t<FPDF_ANNOTATION>, TCloseAnnot>;
-
 struct TKindRow {
   int Subtype;
   TPdfMarkKind Kind;
@@ -200,11 +195,6 @@ bool SameLine(const TPdfRect& Line, const TPdfRect& Char, int Turn) {
   return overlap >= 0.5 * std::min(hi1 - lo1, hi2 - lo2);
 }
 
-TPdfRect Union(const TPdfRect& A, const TPdfRect& B) {
-  return TPdfRect::New(std::min(A.Left, B.Left), std::max(A.Top, B.Top), std::max(A.Right, B.Right),
-                       std::min(A.Bottom, B.Bottom));
-}
-
 FS_RECTF ToRectF(const TPdfRect& R) {
   return {
       static_cast<float>(std::min(R.Left, R.Right)), static_cast<float>(std::max(R.Top, R.Bottom)),
@@ -351,6 +341,15 @@ TPdfMark TPdfMarkup::ReadMark(int PageIndex, int Index) {
   return m;
 }
 
+TPdfRect TPdfMarkup::MarkRect(int PageIndex, int Index) {
+  TAnnotHandle h(pdfium::FPDFPage_GetAnnot(Page(PageIndex).Handle(), Index));
+  if (!h || !IsMarkSubtype(pdfium::FPDFAnnot_GetSubtype(h.get())))
+    throw EPdfArgumentOutOfRange("Index", Index);
+  FS_RECTF r{};
+  if (!pdfium::FPDFAnnot_GetRect(h.get(), &r)) return {};
+  return TPdfRect::New(r.left, r.top, r.right, r.bottom);
+}
+
 std::vector<TPdfMark> TPdfMarkup::PageMarks(int PageIndex) {
   TPdfPage& page = Page(PageIndex);
   std::vector<TPdfMark> marks;
@@ -421,16 +420,14 @@ std::vector<TPdfQuad> TPdfMarkup::TextQuads(int PageIndex, int CharIndex, int Co
 
 TPdfPage& TPdfMarkup::BeginEdit(int PageIndex) {
   TPdfPage& page = Page(PageIndex);
-  page.Annotations().CloseAnnotations();
-  if (FDocument->FormHandle())
-    pdfium::FORM_OnBeforeClosePage(page.Handle(), FDocument->FormHandle());
+  page.LeaveForm();
   return page;
 }
 
 void TPdfMarkup::EndEdit(int PageIndex) {
   TPdfPage& page = Page(PageIndex);
+  page.RejoinForm();
   FPDF_PAGE handle = page.Handle();
-  if (FDocument->FormHandle()) pdfium::FORM_OnAfterLoadPage(handle, FDocument->FormHandle());
   {
     // PDFium draws the missing appearances when it builds a page's annotation list, which a
     // drawing with annotations does.

@@ -75,6 +75,8 @@ class TPdfMarkup {
   std::vector<TPdfMark> PageMarks(int PageIndex);
   // EPdfArgumentOutOfRange for an index that is not a mark.
   TPdfMark ReadMark(int PageIndex, int Index);
+  // A mark's rectangle alone, for what is redrawn often; throws as ReadMark does.
+  TPdfRect MarkRect(int PageIndex, int Index);
   // The index of the mark named Name on the page, or -1.
   int FindMark(int PageIndex, const std::u16string& Name);
   // The topmost mark whose rectangle holds P, or -1.

@@ -165,6 +165,22 @@ void TPdfPage::ApplyChanges() {
   }
 }
 
+void TPdfPage::LeaveForm() {
+  FAnnotations->CloseAnnotations();
+  if (IsValidForm()) pdfium::FORM_OnBeforeClosePage(FPage, FDocument->FormHandle());
+}
+
+void TPdfPage::RejoinForm() {
+  if (!FPage) {
+    Open();  // which joins the form layer
+    return;
+  }
+  if (IsValidForm()) {
+    TLoadingDocumentScope loading(FDocument);
+    pdfium::FORM_OnAfterLoadPage(FPage, FDocument->FormHandle());
+  }
+}
+
 void TPdfPage::Flatten(bool AFlatPrint) {
   if (FPage) pdfium::FPDFPage_Flatten(FPage, AFlatPrint ? FLAT_PRINT : FLAT_NORMALDISPLAY);
 }

@@ -117,6 +117,11 @@ class TPdfPage {
 
   // Regenerates the content and shows the form layer the page closing and opening again.
   void ApplyChanges();
+  // Around a change of the page's annotations: the form layer keeps the page's annotation
+  // list until the page leaves it, and reads it afresh when the page comes back. Leaving
+  // also drops the annotation objects.
+  void LeaveForm();
+  void RejoinForm();
   // AFlatPrint: flatten for printing rather than for display. A closed page stays closed.
   void Flatten(bool AFlatPrint);
   // Printing's first step: annotations and form fields become page content (in the document

@@ -31,11 +31,6 @@ struct TContent {
   std::map<int, TPdfRect> BoxOfId;
 };
 
-TPdfRect Union(const TPdfRect& A, const TPdfRect& B) {
-  return {std::min(A.Left, B.Left), std::max(A.Top, B.Top), std::max(A.Right, B.Right),
-          std::min(A.Bottom, B.Bottom)};
-}
-
 void ReadElement(FPDF_STRUCTELEMENT Handle, const TContent& Content, int Depth,
                  TPdfStructElement& Element) {
   Element.Type = Text(Handle, pdfium::FPDF_StructElement_GetType);

@@ -1,5 +1,6 @@
 #pragma once
 // Geometry, option sets and exceptions shared by the whole document model.
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -105,6 +106,12 @@ struct TPdfRect {
 
   friend constexpr bool operator==(const TPdfRect&, const TPdfRect&) = default;
 };
+
+// The smallest page rectangle holding both, for rectangles whose Top is above their Bottom.
+constexpr TPdfRect Union(const TPdfRect& A, const TPdfRect& B) {
+  return {std::min(A.Left, B.Left), std::max(A.Top, B.Top), std::max(A.Right, B.Right),
+          std::min(A.Bottom, B.Bottom)};
+}
 
 using TPdfRectArray = std::vector<TPdfRect>;
 using TPdfFloatArray = std::vector<float>;

@@ -17,8 +17,7 @@ class MarkupToolTest : public InputTest {
     InputTest::SetUp();
     Show(600, 800);
     Load("text.pdf");
-    Tool = TMarkupTool::Of(*Control);
-    ASSERT_NE(Tool, nullptr);
+    Tool = &Control->MarkupTool();
     Tool->EditComment = [this](QString& Text) {
       Asked << Text;
       Text = Answer;
@@ -162,6 +161,59 @@ TEST_F(MarkupToolTest, SelectRecolourCommentDeleteAndUndoRedo) {
   Key(Qt::Key_Y, Qt::ControlModifier);
   EXPECT_TRUE(Marks().empty());
   EXPECT_FALSE(Tool->CanRedo());
+}
+
+// Whether some pixel of the row segment is the blue of the tool's frame or ink.
+bool BlueIn(const QImage& Shot, int Y, int Left, int Right) {
+  for (int x = std::max(0, Left); x <= std::min(Right, Shot.width() - 1); ++x) {
+    const uint32_t c = Rgb(Shot, x, Y);
+    if ((c & 0xFF) > 0xB0 && (c >> 16) < 0x80) return true;
+  }
+  return false;
+}
+
+// Scrolling within a page moves the viewport's pixels and its children; the selected mark's
+// frame must stay on the mark and not be drawn where the mark was.
+TEST_F(MarkupToolTest, SelectionFrameStaysOnTheMarkWhenThePageScrolls) {
+  Control->SetScaleMode(smZoom);
+  Control->SetZoomPercentage(200);
+  ASSERT_TRUE(VBarShown());
+  SelectPhrase(u"three four");
+  Tool->HighlightAction->trigger();
+  const TPdfRect mark = Marks().at(0).Rect;
+  ASSERT_TRUE(Control->ScrollContent(30, 60, false));
+  const QPoint topLeft = At(mark.Left, mark.Top);
+  const QPoint bottomRight = At(mark.Right, mark.Bottom);
+  const QRect frame = Tool->FrameRect();
+  EXPECT_TRUE(frame.contains(QRect(topLeft, bottomRight - QPoint(1, 1))));
+  // The frame's top line runs a few pixels above the mark, and nothing runs where it was.
+  const QImage shot = Grab();
+  bool above = false;
+  for (int y = topLeft.y() - 6; y < topLeft.y(); ++y)
+    above = above || BlueIn(shot, y, topLeft.x(), bottomRight.x());
+  EXPECT_TRUE(above);
+  bool stale = false;
+  for (int y = topLeft.y() + 60 - 6; y < topLeft.y() + 60; ++y)
+    stale = stale || BlueIn(shot, y, topLeft.x() + 30, bottomRight.x() + 30);
+  EXPECT_FALSE(stale);
+}
+
+// The ink drawn after a scroll shows under the pen.
+TEST_F(MarkupToolTest, InkShowsUnderThePenAfterThePageScrolls) {
+  Control->SetScaleMode(smZoom);
+  Control->SetZoomPercentage(200);
+  ASSERT_TRUE(Control->ScrollContent(30, 60, false));
+  Tool->PenAction->trigger();
+  // Client points: page points this far down would lie below the viewport at 200 %.
+  const QPoint from(150, 300);
+  const QPoint to(350, 300);
+  Press(from);
+  Move(to);
+  const QImage shot = Grab();
+  EXPECT_TRUE(BlueIn(shot, from.y(), from.x(), to.x()) ||
+              BlueIn(shot, from.y() + 1, from.x(), to.x()));
+  EXPECT_FALSE(BlueIn(shot, from.y() - 60, from.x(), to.x()));
+  Release(to);
 }
 
 // While a form field has the focus, Ctrl+Z is the field's.

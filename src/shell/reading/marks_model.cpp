@@ -1,7 +1,9 @@
 #include "shell/reading/marks_model.h"
 
+#include <QTimer>
 #include <algorithm>
 
+#include "control/mark_accessible.h"
 #include "control/markup_tool.h"
 #include "core/document.h"
 #include "core/markup.h"
@@ -23,21 +25,7 @@ TMarksModel::TMarksModel(corvane::TPdfDocument& Document, corvane::TMarkupTool& 
 }
 
 QString TMarksModel::KindCaption(const corvane::TPdfMark& Mark) {
-  switch (Mark.Kind) {
-    case corvane::mkHighlight:
-      return QStringLiteral("ハイライト");
-    case corvane::mkUnderline:
-      return QStringLiteral("下線");
-    case corvane::mkStrikeOut:
-      return QStringLiteral("取り消し線");
-    case corvane::mkNote:
-      return QStringLiteral("ノート");
-    case corvane::mkInk:
-      return QStringLiteral("手書き");
-    case corvane::mkOther:
-      break;
-  }
-  return QString::fromLatin1(corvane::TPdfMarkup::KindName(Mark));
+  return corvane::MarkKindName(Mark);
 }
 
 std::vector<TMarksModel::TRow> TMarksModel::ReadPage(int Page) {
@@ -93,7 +81,17 @@ void TMarksModel::fetchMore(const QModelIndex& Parent) {
     rows.insert(rows.end(), more.begin(), more.end());
   }
   FPagesRead = end;
-  if (rows.empty()) return;
+  if (rows.empty()) {
+    // A view asks again only after rows came; a slice without marks would end the list there.
+    if (canFetchMore({}) && !FFetchQueued) {
+      FFetchQueued = true;
+      QTimer::singleShot(0, this, [this] {
+        FFetchQueued = false;
+        fetchMore({});
+      });
+    }
+    return;
+  }
   const int first = rowCount();
   beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
   FRows.insert(FRows.end(), rows.begin(), rows.end());

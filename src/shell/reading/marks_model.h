@@ -51,4 +51,5 @@ class TMarksModel : public QAbstractListModel {
   corvane::TMarkupTool& FTool;
   std::vector<TRow> FRows;
   int FPagesRead = 0;
+  bool FFetchQueued = false;
 };

@@ -239,10 +239,8 @@ void TSidePane::BindDocument() {
   FThumbnails = std::make_unique<TThumbnailModel>(document);
   FOutlineView->setModel(FOutline.get());
   FPageView->setModel(FThumbnails.get());
-  if (corvane::TMarkupTool* tool = corvane::TMarkupTool::Of(FControl)) {
-    FMarks = std::make_unique<TMarksModel>(document, *tool);
-    FMarksView->setModel(FMarks.get());
-  }
+  FMarks = std::make_unique<TMarksModel>(document, FControl.MarkupTool());
+  FMarksView->setModel(FMarks.get());
   // Entries that start open are shown expanded as they are read.
   connect(FOutline.get(), &QAbstractItemModel::rowsInserted, this,
           [this](const QModelIndex& Parent, int First, int Last) {
@@ -359,7 +357,7 @@ void TSidePane::GoToMark(const QModelIndex& Index) {
   const int mark = Index.data(TMarksModel::IndexRole).toInt();
   RunCommand([&] {
     FControl.SetPageIndex(page);
-    if (corvane::TMarkupTool* tool = corvane::TMarkupTool::Of(FControl)) tool->SelectMark(mark);
+    FControl.MarkupTool().SelectMark(mark);
   });
 }
 

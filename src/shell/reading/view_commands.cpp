@@ -167,10 +167,8 @@ QMenu* TViewCommands::BuildContextMenu(QWidget* Parent, const QPoint& At) {
   menu->addAction(Copy);
   menu->addAction(SelectAll);
   menu->addSeparator();
-  if (corvane::TMarkupTool* marks = corvane::TMarkupTool::Of(FControl)) {
-    menu->addActions(marks->MenuActions(At));
-    menu->addSeparator();
-  }
+  menu->addActions(FControl.MarkupTool().MenuActions(At));
+  menu->addSeparator();
   menu->addAction(Find);
   menu->addAction(GoTo);
   menu->addAction(Print);
@@ -208,9 +206,7 @@ bool TViewCommands::eventFilter(QObject* Watched, QEvent* Event) {
   const QPoint at = request->reason() == QContextMenuEvent::Mouse
                         ? FControl.viewport()->mapFromGlobal(request->globalPos())
                         : FControl.viewport()->rect().center();
-  std::unique_ptr<QMenu> menu;
-  if (corvane::TMarkupTool* marks = corvane::TMarkupTool::Of(FControl))
-    menu.reset(marks->MarkMenuAt(at, &FControl));
+  std::unique_ptr<QMenu> menu(FControl.MarkupTool().MarkMenuAt(at, &FControl));
   if (!menu) menu.reset(BuildContextMenu(&FControl, at));
   menu->exec(request->reason() == QContextMenuEvent::Mouse ? request->globalPos()
                                                            : FControl.viewport()->mapToGlobal(at));

@@ -9,6 +9,8 @@
 
 #include "control/markup_tool.h"
 #include "control/pdf_control.h"
+#include "core/document.h"
+#include "core/markup.h"
 #include "core/outline.h"
 #include "shell/frame/mdi_child.h"
 #include "shell/reading/marks_model.h"
@@ -225,6 +227,33 @@ TEST_F(SidePaneTest, ThumbnailMemoryIsCappedLeastRecentlyShownFirst) {
   EXPECT_EQ(open, 0) << "the thumbnails closed the pages they opened";
 }
 
+// The list reads the pages in slices as the view asks; a first slice without marks must not
+// leave the marks of later pages out of it.
+TEST_F(SidePaneTest, MarksTabShowsMarksPastTheFirstSlice) {
+  const QString plain = folder.Path(QStringLiteral("plain.pdf"));
+  const QString file = folder.Path(QStringLiteral("late.pdf"));
+  const int pages = TMarksModel::FetchSlice * 2 + 10;
+  ASSERT_EQ(std::system(("python3 '" CORVANE_FIXTURES "/make_fixtures.py' --many-pages " +
+                         std::to_string(pages) + " '" + plain.toStdString() + "' > /dev/null")
+                            .c_str()),
+            0);
+  {
+    corvane::TPdfDocument document;
+    document.LoadFromFile(plain.toStdString());
+    corvane::TPdfMarkup markup(document);
+    ASSERT_GE(markup.AddNote(pages - 2, {72, 700}, u"late note"), 0);
+    document.SaveToFile(file.toStdString());
+  }
+  form->OpenChildWindow(file);
+  TSidePane& pane = Pane(form->ActiveMDIChild());
+  pane.SetOpen(true);
+  pane.SetTab(sptMarks);
+  const QAbstractItemModel& shown = *pane.MarksView()->model();
+  EXPECT_TRUE(WaitUntil([&] { return shown.rowCount() == 1; }))
+      << shown.rowCount() << " rows listed";
+  EXPECT_EQ(shown.index(0, 0).data(TMarksModel::PageRole).toInt(), pages - 2);
+}
+
 TEST_F(SidePaneTest, F6MovesBetweenThePaneAndThePage) {
   TMDIChild* child = Open("outline.pdf");
   TSidePane& pane = Pane(child);
@@ -299,7 +328,7 @@ TEST_F(SidePaneTest, MarksTabListsFollowsAndTurnsToMarks) {
 
   TPdfControl& view = *child->Control();
   view.SetPageIndex(1);
-  corvane::TMarkupTool& tool = *corvane::TMarkupTool::Of(view);
+  corvane::TMarkupTool& tool = view.MarkupTool();
   emit pane.MarksView()->clicked(highlight);
   EXPECT_EQ(view.PageIndex(), 0);
   EXPECT_EQ(tool.SelectedMark(), 3);
