@@ -64,8 +64,10 @@ TCaretMode::TCaretMode(TPdfControl& Control) : QObject(nullptr), FControl(Contro
   Control.installEventFilter(this);
   Control.viewport()->installEventFilter(this);
   connect(&Control, &TPdfControl::PageReplaced, this, [this] { PageReplaced(); });
+  // A turn changes the view before it replaces the page: the caret then still stands on the
+  // page left, and must not pull the new one to its place.
   connect(&Control, &TPdfControl::ViewChanged, this, [this] {
-    if (FActive) Show();
+    if (FActive && FControl.PageIndex() == FPage) Show();
   });
 }
 
@@ -403,6 +405,7 @@ bool TCaretMode::HandleKey(int Key, Qt::KeyboardModifiers Modifiers) {
 }
 
 void TCaretMode::PageReplaced() {
+  FPage = FControl.PageIndex();
   if (FCrossing) return;
   FPosition = 0;
   FAnchor = -1;

@@ -80,6 +80,8 @@ class TCaretMode : public QObject {
   TPdfControl& FControl;
   bool FActive = false;
   int FPosition = 0;
+  // The page FPosition and FAnchor stand on.
+  int FPage = 0;
   // Where a Shift move started; -1 when nothing is being selected.
   int FAnchor = -1;
   // The place along the line that Up and Down keep, across lines of different length.

@@ -56,14 +56,17 @@ TLinkFocus::TLinkFocus(TPdfControl& Control) : QObject(nullptr), FControl(Contro
   Control.viewport()->installEventFilter(this);
   connect(&Control, &TPdfControl::PageReplaced, this, [this] {
     const bool had = FIndex >= 0;
+    FPage = FControl.PageIndex();
     FLinks.reset();
     FIndex = -1;
     if (FFrame) FFrame->hide();
     // The focus goes back from the link to the page, which now shows the link's target.
     if (had) ReportLinkFocus(FControl, nullptr);
   });
+  // A turn changes the view before it replaces the page: the focused link is then still one
+  // of the page left, and must not pull the new page to its place.
   connect(&Control, &TPdfControl::ViewChanged, this, [this] {
-    if (FIndex >= 0) Show();
+    if (FIndex >= 0 && FControl.PageIndex() == FPage) Show();
   });
 }
 
