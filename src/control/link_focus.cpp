@@ -11,6 +11,7 @@
 #include "control/pdf_control.h"
 #include "control/pdf_control_accessible.h"
 #include "control/scroll_into_view.h"
+#include "control/web_link_areas.h"
 #include "core/annotation.h"
 #include "core/link.h"
 #include "core/page.h"
@@ -43,11 +44,6 @@ class TFocusFrame : public QWidget {
     p.drawRect(rect().adjusted(1, 1, -2, -2));
   }
 };
-
-TPdfRect Union(const TPdfRect& A, const TPdfRect& B) {
-  return {std::min(A.Left, B.Left), std::max(A.Top, B.Top), std::max(A.Right, B.Right),
-          std::min(A.Bottom, B.Bottom)};
-}
 
 }  // namespace
 
@@ -85,16 +81,8 @@ void TLinkFocus::Load() {
       if (annotation->IsLink()) FLinks->push_back(annotation->AnnotationRect());
       if (annotation->IsFormField()) FHasFormFields = true;
     }
-    const TPdfPageWebLinksInfo web(page);
-    for (int i = 0; i < web.Count(); ++i) {
-      const TPdfRectArray& rects = web.GetRect(i);
-      if (rects.empty()) continue;
-      TPdfRect r = rects.front();
-      for (const TPdfRect& part : rects) r = Union(r, part);
-      // A link annotation over the URL takes its clicks.
-      if (page->GetLinkAtPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) != nullptr) continue;
-      FLinks->push_back(r);
-    }
+    for (const TWebLinkArea& area : WebLinkAreas(*page, TPdfPageWebLinksInfo(page)))
+      FLinks->push_back(area.Rect);
   } catch (const std::exception&) {
     // A page that cannot be read offers the links found so far.
   }

@@ -10,6 +10,7 @@
 
 #include "control/pdf_control.h"
 #include "control/scroll_into_view.h"
+#include "control/web_link_areas.h"
 #include "core/annotation.h"
 #include "core/link.h"
 #include "core/page.h"
@@ -379,17 +380,11 @@ const std::vector<TAccessiblePageItem>& TPdfControlAccessible::Items() const {
       FItems->push_back(item);
     }
     const TPdfPageWebLinksInfo web(page);
-    for (int i = 0; i < web.Count(); ++i) {
-      const TPdfRectArray& rects = web.GetRect(i);
-      if (rects.empty()) continue;
+    for (const TWebLinkArea& area : WebLinkAreas(*page, web)) {
       TAccessiblePageItem item;
-      item.Rect = rects.front();
-      for (const TPdfRect& part : rects) item.Rect = Union(item.Rect, part);
-      const TPdfRect& r = item.Rect;
-      // A link annotation over the URL takes its clicks: the URL is not a link of its own.
-      if (page->GetLinkAtPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) != nullptr) continue;
-      item.Name = textAt(r);
-      item.Description = QString::fromStdU16String(web.GetURL(i));
+      item.Rect = area.Rect;
+      item.Name = textAt(area.Rect);
+      item.Description = QString::fromStdU16String(web.GetURL(area.Index));
       FItems->push_back(item);
     }
   } catch (const std::exception&) {
