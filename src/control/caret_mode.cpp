@@ -11,6 +11,7 @@
 #include "control/pdf_control.h"
 #include "control/pdf_control_accessible.h"
 #include "control/scroll_into_view.h"
+#include "control/text_characters.h"
 #include "core/page.h"
 
 namespace corvane {
@@ -19,14 +20,6 @@ namespace {
 
 // The caret's thickness in pixels.
 constexpr int CaretWidth = 2;
-
-bool IsLineBreak(char16_t C) {
-  return C == u'\r' || C == u'\n';
-}
-
-bool IsSpace(char16_t C) {
-  return IsLineBreak(C) || QChar(C).isSpace();
-}
 
 bool IsEmpty(const TPdfRect& R) {
   return R.Right <= R.Left || R.Top <= R.Bottom;
@@ -264,16 +257,16 @@ int TCaretMode::WordRight(int Position) {
   TPdfPage* page = Page();
   const int count = CharCount();
   int p = Position;
-  while (p < count && !IsSpace(page->ReadChar(p))) ++p;
-  while (p < count && IsSpace(page->ReadChar(p))) ++p;
+  while (p < count && !IsWhiteSpace(page->ReadChar(p))) ++p;
+  while (p < count && IsWhiteSpace(page->ReadChar(p))) ++p;
   return p;
 }
 
 int TCaretMode::WordLeft(int Position) {
   TPdfPage* page = Page();
   int p = Position;
-  while (p > 0 && IsSpace(page->ReadChar(p - 1))) --p;
-  while (p > 0 && !IsSpace(page->ReadChar(p - 1))) --p;
+  while (p > 0 && IsWhiteSpace(page->ReadChar(p - 1))) --p;
+  while (p > 0 && !IsWhiteSpace(page->ReadChar(p - 1))) --p;
   return p;
 }
 
