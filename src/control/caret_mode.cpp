@@ -98,6 +98,8 @@ TCaretMode::TLine TCaretMode::LineAt(int Position) {
   if (page == nullptr) return line;
   const int count = CharCount();
   Position = std::clamp(Position, 0, count);
+  for (const TLine& known : FKeyLines)
+    if (known.Start <= Position && Position <= known.End) return known;
   line.Start = Position;
   while (line.Start > 0 && !IsLineBreak(page->ReadChar(line.Start - 1))) --line.Start;
   line.End = Position;
@@ -117,6 +119,7 @@ TCaretMode::TLine TCaretMode::LineAt(int Position) {
     ++boxes;
   }
   line.Vertical = boxes >= 2 && maxY - minY > maxX - minX;
+  if (FInKey) FKeyLines.push_back(line);
   return line;
 }
 
@@ -363,6 +366,14 @@ bool TCaretMode::HandleKey(int Key, Qt::KeyboardModifiers Modifiers) {
   const bool ctrl = mods.testFlag(Qt::ControlModifier);
   const std::optional<double> goal = FGoal;
   FGoal.reset();
+  FInKey = true;
+  struct TKeyEnd {
+    TCaretMode& Mode;
+    ~TKeyEnd() {
+      Mode.FInKey = false;
+      Mode.FKeyLines.clear();
+    }
+  } keyEnd{*this};
   try {
     const bool vertical = LineAt(FPosition).Vertical;
     // Along the text and across its lines, as the text runs on the page.
@@ -399,6 +410,7 @@ bool TCaretMode::HandleKey(int Key, Qt::KeyboardModifiers Modifiers) {
 
 void TCaretMode::PageReplaced() {
   FPage = FControl.PageIndex();
+  FKeyLines.clear();
   if (FCrossing) return;
   FPosition = 0;
   FAnchor = -1;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRect>
 #include <optional>
+#include <vector>
 
 #include "core/types.h"
 
@@ -87,6 +88,9 @@ class TCaretMode : public QObject {
   // The place along the line that Up and Down keep, across lines of different length.
   std::optional<double> FGoal;
   bool FCrossing = false;
+  // The lines found while a key is handled: one key asks for the caret's line several times.
+  bool FInKey = false;
+  std::vector<TLine> FKeyLines;
   QPointer<QWidget> FCaret;
 };
 
