@@ -83,31 +83,33 @@ QAccessible::Role StructRole(const TPdfStructElement& Element) {
 }
 
 // An element's words (its actual text where it has one) and the box of its characters.
-void StructContent(TPdfPage& Page, const TPdfStructElement& Element, QString& Text,
-                   std::optional<TPdfRect>& Box) {
+void StructContent(TPdfPage& Page, const TPdfPageStructure& Structure,
+                   const TPdfStructElement& Element, QString& Text, std::optional<TPdfRect>& Box) {
   if (Element.Box) Box = Box ? Union(*Box, *Element.Box) : *Element.Box;
   if (!Element.ActualText.empty()) {
     Text += QString::fromStdU16String(Element.ActualText) + QLatin1Char(' ');
   } else {
-    for (int c : Element.Chars) Text += QString::fromStdU16String(Page.ReadText(c, 1));
+    for (int c : Element.Chars) Text += QString::fromStdU16String(Structure.CharText(Page, c));
     if (!Element.Chars.empty()) Text += QLatin1Char(' ');
   }
-  for (const TPdfStructElement& child : Element.Children) StructContent(Page, child, Text, Box);
+  for (const TPdfStructElement& child : Element.Children)
+    StructContent(Page, Structure, child, Text, Box);
 }
 
 // The headings, paragraphs, lists, tables and figures of a tagged page, outermost only.
-void AddStructItems(TPdfPage& Page, const TPdfStructElement& Element,
-                    std::vector<TAccessiblePageItem>& Items) {
+void AddStructItems(TPdfPage& Page, const TPdfPageStructure& Structure,
+                    const TPdfStructElement& Element, std::vector<TAccessiblePageItem>& Items) {
   const QAccessible::Role role = StructRole(Element);
   if (role == QAccessible::NoRole) {
-    for (const TPdfStructElement& child : Element.Children) AddStructItems(Page, child, Items);
+    for (const TPdfStructElement& child : Element.Children)
+      AddStructItems(Page, Structure, child, Items);
     return;
   }
   TAccessiblePageItem item;
   item.Role = role;
   QString text;
   std::optional<TPdfRect> box;
-  StructContent(Page, Element, text, box);
+  StructContent(Page, Structure, Element, text, box);
   if (box) item.Rect = *box;
   item.Name = text.simplified();
   if (role == QAccessible::Graphic && !Element.AltText.empty())
@@ -238,7 +240,7 @@ TAccessiblePageText::TAccessiblePageText(TPdfPage& Page, const TPdfPageStructure
         for (int c : E.Chars) {
           if (FOffsetOfChar[c] >= 0) continue;
           FOffsetOfChar[c] = Length();
-          const QString unit = QString::fromStdU16String(Page.ReadText(c, 1));
+          const QString unit = QString::fromStdU16String(Structure->CharText(Page, c));
           FText += unit;
           FCharOfOffset.insert(FCharOfOffset.end(), unit.size(), c);
         }
@@ -250,7 +252,7 @@ TAccessiblePageText::TAccessiblePageText(TPdfPage& Page, const TPdfPageStructure
     for (int c = 0; c < FCharCount; ++c) {
       if (FOffsetOfChar[c] >= 0) continue;
       FOffsetOfChar[c] = Length();
-      const QString unit = QString::fromStdU16String(Page.ReadText(c, 1));
+      const QString unit = QString::fromStdU16String(Structure->CharText(Page, c));
       FText += unit;
       FCharOfOffset.insert(FCharOfOffset.end(), unit.size(), c);
     }
@@ -360,7 +362,7 @@ const std::vector<TAccessiblePageItem>& TPdfControlAccessible::Items() const {
   try {
     if (const TPdfPageStructure* structure = Structure())
       for (const TPdfStructElement& element : structure->Elements())
-        AddStructItems(*page, element, *FItems);
+        AddStructItems(*page, *structure, element, *FItems);
     TPdfAnnotationList& annotations = page->Annotations();
     const int count = annotations.Count();
     for (int i = 0; i < count; ++i) {
