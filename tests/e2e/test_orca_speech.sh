@@ -103,10 +103,10 @@ wait_spoken "'(ページ|目次)\\." 30 "F6 into the side pane"
 # A second document, handed over by another start as a file manager does: its page is spoken
 # as the first one's was, not only its window's name.
 cp "$FIXTURES/text.pdf" "$DOCS/text.pdf"
-# F9 closes the pane again and gives the page back its focus.
+# F6 back to the page; the pane stays open, and the new window's follows its page.
 mark
-xdotool key F9
-wait_spoken "ページ 3 / 3" 30 "F9 closing the side pane"
+xdotool key F6
+wait_spoken "ページ 3 / 3" 30 "F6 back to the page"
 mark
 hand_over "$DOCS/text.pdf"
 wait_spoken "ページ 1 / 1" 60 "opening a second document"
