@@ -11,6 +11,7 @@
 #include "control/pdf_control.h"
 #include "control/pdf_control_accessible.h"
 #include "control/scroll_into_view.h"
+#include "control/text_characters.h"
 #include "core/page.h"
 
 namespace corvane {
@@ -19,14 +20,6 @@ namespace {
 
 // The caret's thickness in pixels.
 constexpr int CaretWidth = 2;
-
-bool IsLineBreak(char16_t C) {
-  return C == u'\r' || C == u'\n';
-}
-
-bool IsSpace(char16_t C) {
-  return IsLineBreak(C) || QChar(C).isSpace();
-}
 
 bool IsEmpty(const TPdfRect& R) {
   return R.Right <= R.Left || R.Top <= R.Bottom;
@@ -64,8 +57,10 @@ TCaretMode::TCaretMode(TPdfControl& Control) : QObject(nullptr), FControl(Contro
   Control.installEventFilter(this);
   Control.viewport()->installEventFilter(this);
   connect(&Control, &TPdfControl::PageReplaced, this, [this] { PageReplaced(); });
+  // A turn changes the view before it replaces the page: the caret then still stands on the
+  // page left, and must not pull the new one to its place.
   connect(&Control, &TPdfControl::ViewChanged, this, [this] {
-    if (FActive) Show();
+    if (FActive && FControl.PageIndex() == FPage) Show();
   });
 }
 
@@ -103,6 +98,8 @@ TCaretMode::TLine TCaretMode::LineAt(int Position) {
   if (page == nullptr) return line;
   const int count = CharCount();
   Position = std::clamp(Position, 0, count);
+  for (const TLine& known : FKeyLines)
+    if (known.Start <= Position && Position <= known.End) return known;
   line.Start = Position;
   while (line.Start > 0 && !IsLineBreak(page->ReadChar(line.Start - 1))) --line.Start;
   line.End = Position;
@@ -122,6 +119,7 @@ TCaretMode::TLine TCaretMode::LineAt(int Position) {
     ++boxes;
   }
   line.Vertical = boxes >= 2 && maxY - minY > maxX - minX;
+  if (FInKey) FKeyLines.push_back(line);
   return line;
 }
 
@@ -262,16 +260,16 @@ int TCaretMode::WordRight(int Position) {
   TPdfPage* page = Page();
   const int count = CharCount();
   int p = Position;
-  while (p < count && !IsSpace(page->ReadChar(p))) ++p;
-  while (p < count && IsSpace(page->ReadChar(p))) ++p;
+  while (p < count && !IsWhiteSpace(page->ReadChar(p))) ++p;
+  while (p < count && IsWhiteSpace(page->ReadChar(p))) ++p;
   return p;
 }
 
 int TCaretMode::WordLeft(int Position) {
   TPdfPage* page = Page();
   int p = Position;
-  while (p > 0 && IsSpace(page->ReadChar(p - 1))) --p;
-  while (p > 0 && !IsSpace(page->ReadChar(p - 1))) --p;
+  while (p > 0 && IsWhiteSpace(page->ReadChar(p - 1))) --p;
+  while (p > 0 && !IsWhiteSpace(page->ReadChar(p - 1))) --p;
   return p;
 }
 
@@ -368,6 +366,14 @@ bool TCaretMode::HandleKey(int Key, Qt::KeyboardModifiers Modifiers) {
   const bool ctrl = mods.testFlag(Qt::ControlModifier);
   const std::optional<double> goal = FGoal;
   FGoal.reset();
+  FInKey = true;
+  struct TKeyEnd {
+    TCaretMode& Mode;
+    ~TKeyEnd() {
+      Mode.FInKey = false;
+      Mode.FKeyLines.clear();
+    }
+  } keyEnd{*this};
   try {
     const bool vertical = LineAt(FPosition).Vertical;
     // Along the text and across its lines, as the text runs on the page.
@@ -403,6 +409,8 @@ bool TCaretMode::HandleKey(int Key, Qt::KeyboardModifiers Modifiers) {
 }
 
 void TCaretMode::PageReplaced() {
+  FPage = FControl.PageIndex();
+  FKeyLines.clear();
   if (FCrossing) return;
   FPosition = 0;
   FAnchor = -1;

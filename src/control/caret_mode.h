@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRect>
 #include <optional>
+#include <vector>
 
 #include "core/types.h"
 
@@ -80,11 +81,16 @@ class TCaretMode : public QObject {
   TPdfControl& FControl;
   bool FActive = false;
   int FPosition = 0;
+  // The page FPosition and FAnchor stand on.
+  int FPage = 0;
   // Where a Shift move started; -1 when nothing is being selected.
   int FAnchor = -1;
   // The place along the line that Up and Down keep, across lines of different length.
   std::optional<double> FGoal;
   bool FCrossing = false;
+  // The lines found while a key is handled: one key asks for the caret's line several times.
+  bool FInKey = false;
+  std::vector<TLine> FKeyLines;
   QPointer<QWidget> FCaret;
 };
 

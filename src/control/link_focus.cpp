@@ -11,6 +11,7 @@
 #include "control/pdf_control.h"
 #include "control/pdf_control_accessible.h"
 #include "control/scroll_into_view.h"
+#include "control/web_link_areas.h"
 #include "core/annotation.h"
 #include "core/link.h"
 #include "core/page.h"
@@ -51,14 +52,17 @@ TLinkFocus::TLinkFocus(TPdfControl& Control) : QObject(nullptr), FControl(Contro
   Control.viewport()->installEventFilter(this);
   connect(&Control, &TPdfControl::PageReplaced, this, [this] {
     const bool had = FIndex >= 0;
+    FPage = FControl.PageIndex();
     FLinks.reset();
     FIndex = -1;
     if (FFrame) FFrame->hide();
     // The focus goes back from the link to the page, which now shows the link's target.
     if (had) ReportLinkFocus(FControl, nullptr);
   });
+  // A turn changes the view before it replaces the page: the focused link is then still one
+  // of the page left, and must not pull the new page to its place.
   connect(&Control, &TPdfControl::ViewChanged, this, [this] {
-    if (FIndex >= 0) Show();
+    if (FIndex >= 0 && FControl.PageIndex() == FPage) Show();
   });
 }
 
@@ -77,16 +81,8 @@ void TLinkFocus::Load() {
       if (annotation->IsLink()) FLinks->push_back(annotation->AnnotationRect());
       if (annotation->IsFormField()) FHasFormFields = true;
     }
-    const TPdfPageWebLinksInfo web(page);
-    for (int i = 0; i < web.Count(); ++i) {
-      const TPdfRectArray& rects = web.GetRect(i);
-      if (rects.empty()) continue;
-      TPdfRect r = rects.front();
-      for (const TPdfRect& part : rects) r = Union(r, part);
-      // A link annotation over the URL takes its clicks.
-      if (page->GetLinkAtPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) != nullptr) continue;
-      FLinks->push_back(r);
-    }
+    for (const TWebLinkArea& area : WebLinkAreas(*page, TPdfPageWebLinksInfo(page)))
+      FLinks->push_back(area.Rect);
   } catch (const std::exception&) {
     // A page that cannot be read offers the links found so far.
   }

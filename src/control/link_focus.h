@@ -50,6 +50,8 @@ class TLinkFocus : public QObject {
   std::optional<std::vector<TPdfRect>> FLinks;
   bool FHasFormFields = false;
   int FIndex = -1;
+  // The page FLinks and FIndex belong to.
+  int FPage = 0;
   bool FForwarding = false;
   QPointer<QWidget> FFrame;
 };

@@ -12,6 +12,7 @@
 #include "control/markup_tool.h"
 #include "control/pdf_control.h"
 #include "control/scroll_into_view.h"
+#include "control/web_link_areas.h"
 #include "core/annotation.h"
 #include "core/link.h"
 #include "core/page.h"
@@ -79,31 +80,33 @@ QAccessible::Role StructRole(const TPdfStructElement& Element) {
 }
 
 // An element's words (its actual text where it has one) and the box of its characters.
-void StructContent(TPdfPage& Page, const TPdfStructElement& Element, QString& Text,
-                   std::optional<TPdfRect>& Box) {
+void StructContent(TPdfPage& Page, const TPdfPageStructure& Structure,
+                   const TPdfStructElement& Element, QString& Text, std::optional<TPdfRect>& Box) {
   if (Element.Box) Box = Box ? Union(*Box, *Element.Box) : *Element.Box;
   if (!Element.ActualText.empty()) {
     Text += QString::fromStdU16String(Element.ActualText) + QLatin1Char(' ');
   } else {
-    for (int c : Element.Chars) Text += QString::fromStdU16String(Page.ReadText(c, 1));
+    for (int c : Element.Chars) Text += QString::fromStdU16String(Structure.CharText(Page, c));
     if (!Element.Chars.empty()) Text += QLatin1Char(' ');
   }
-  for (const TPdfStructElement& child : Element.Children) StructContent(Page, child, Text, Box);
+  for (const TPdfStructElement& child : Element.Children)
+    StructContent(Page, Structure, child, Text, Box);
 }
 
 // The headings, paragraphs, lists, tables and figures of a tagged page, outermost only.
-void AddStructItems(TPdfPage& Page, const TPdfStructElement& Element,
-                    std::vector<TAccessiblePageItem>& Items) {
+void AddStructItems(TPdfPage& Page, const TPdfPageStructure& Structure,
+                    const TPdfStructElement& Element, std::vector<TAccessiblePageItem>& Items) {
   const QAccessible::Role role = StructRole(Element);
   if (role == QAccessible::NoRole) {
-    for (const TPdfStructElement& child : Element.Children) AddStructItems(Page, child, Items);
+    for (const TPdfStructElement& child : Element.Children)
+      AddStructItems(Page, Structure, child, Items);
     return;
   }
   TAccessiblePageItem item;
   item.Role = role;
   QString text;
   std::optional<TPdfRect> box;
-  StructContent(Page, Element, text, box);
+  StructContent(Page, Structure, Element, text, box);
   if (box) item.Rect = *box;
   item.Name = text.simplified();
   if (role == QAccessible::Graphic && !Element.AltText.empty())
@@ -234,7 +237,7 @@ TAccessiblePageText::TAccessiblePageText(TPdfPage& Page, const TPdfPageStructure
         for (int c : E.Chars) {
           if (FOffsetOfChar[c] >= 0) continue;
           FOffsetOfChar[c] = Length();
-          const QString unit = QString::fromStdU16String(Page.ReadText(c, 1));
+          const QString unit = QString::fromStdU16String(Structure->CharText(Page, c));
           FText += unit;
           FCharOfOffset.insert(FCharOfOffset.end(), unit.size(), c);
         }
@@ -246,7 +249,7 @@ TAccessiblePageText::TAccessiblePageText(TPdfPage& Page, const TPdfPageStructure
     for (int c = 0; c < FCharCount; ++c) {
       if (FOffsetOfChar[c] >= 0) continue;
       FOffsetOfChar[c] = Length();
-      const QString unit = QString::fromStdU16String(Page.ReadText(c, 1));
+      const QString unit = QString::fromStdU16String(Structure->CharText(Page, c));
       FText += unit;
       FCharOfOffset.insert(FCharOfOffset.end(), unit.size(), c);
     }
@@ -359,7 +362,7 @@ const std::vector<TAccessiblePageItem>& TPdfControlAccessible::Items() const {
   try {
     if (const TPdfPageStructure* structure = Structure())
       for (const TPdfStructElement& element : structure->Elements())
-        AddStructItems(*page, element, *FItems);
+        AddStructItems(*page, *structure, element, *FItems);
     TPdfAnnotationList& annotations = page->Annotations();
     const int count = annotations.Count();
     for (int i = 0; i < count; ++i) {
@@ -379,17 +382,11 @@ const std::vector<TAccessiblePageItem>& TPdfControlAccessible::Items() const {
       FItems->push_back(item);
     }
     const TPdfPageWebLinksInfo web(page);
-    for (int i = 0; i < web.Count(); ++i) {
-      const TPdfRectArray& rects = web.GetRect(i);
-      if (rects.empty()) continue;
+    for (const TWebLinkArea& area : WebLinkAreas(*page, web)) {
       TAccessiblePageItem item;
-      item.Rect = rects.front();
-      for (const TPdfRect& part : rects) item.Rect = Union(item.Rect, part);
-      const TPdfRect& r = item.Rect;
-      // A link annotation over the URL takes its clicks: the URL is not a link of its own.
-      if (page->GetLinkAtPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) != nullptr) continue;
-      item.Name = textAt(r);
-      item.Description = QString::fromStdU16String(web.GetURL(i));
+      item.Rect = area.Rect;
+      item.Name = textAt(area.Rect);
+      item.Description = QString::fromStdU16String(web.GetURL(area.Index));
       FItems->push_back(item);
     }
     if (FMarkupTool) AddMarkItems(*FMarkupTool, Control()->PageIndex(), *FItems);

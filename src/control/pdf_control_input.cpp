@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "control/pdf_control.h"
+#include "control/text_characters.h"
 #include "core/annotation.h"
 
 namespace corvane {
@@ -234,25 +235,6 @@ bool PtInRect(const TRect& R, int X, int Y) {
 
 QRect ToQRect(const TRect& R) {
   return QRect(R.Left, R.Top, R.Width(), R.Height());
-}
-
-// U+0009..U+000D, space, NEL, no-break space, and the Unicode space, line and paragraph
-// separators above Latin-1.
-bool IsWhiteSpace(char16_t C) {
-  if ((C >= 0x09 && C <= 0x0D) || C == 0x20 || C == 0x85 || C == 0xA0) return true;
-  if (C <= 0xFF) return false;
-  switch (QChar(C).category()) {
-    case QChar::Separator_Space:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool IsLineBreak(char16_t C) {
-  return C == u'\r' || C == u'\n';
 }
 
 // The clipboard and select-all keys of a focused text field, with exactly these modifiers.

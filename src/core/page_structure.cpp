@@ -75,6 +75,8 @@ TPdfPageStructure::TPdfPageStructure(TPdfPage& Page) {
   FCharCount = text ? std::max(pdfium::FPDFText_CountChars(text), 0) : 0;
   const TTreeHandle tree(pdfium::FPDF_StructTree_GetForPage(Page.Handle()));
   if (!tree) return;
+  FText = Page.ReadText(0, FCharCount);
+  if (static_cast<int>(FText.size()) != FCharCount) FText.clear();
   TContent content;
   for (int i = 0; i < FCharCount; ++i) {
     FPDF_PAGEOBJECT object = pdfium::FPDFText_GetTextObject(text, i);
@@ -107,6 +109,12 @@ std::vector<int> TPdfPageStructure::ReadingOrder() const {
   for (int i = 0; i < FCharCount; ++i)
     if (!seen.count(i)) order.push_back(i);
   return order;
+}
+
+std::u16string TPdfPageStructure::CharText(TPdfPage& Page, int CharIndex) const {
+  if (!FText.empty() && CharIndex >= 0 && CharIndex < FCharCount)
+    return std::u16string(1, FText[CharIndex]);
+  return Page.ReadText(CharIndex, 1);
 }
 
 }  // namespace corvane

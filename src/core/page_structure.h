@@ -37,10 +37,15 @@ class TPdfPageStructure {
   // Every character of the page once: those of the elements in tree order (an element's own
   // content before its children's), then those no element holds, in page order.
   std::vector<int> ReadingOrder() const;
+  // Character CharIndex of Page (the page read) as Page.ReadText(CharIndex, 1) gives it.
+  std::u16string CharText(TPdfPage& Page, int CharIndex) const;
 
  private:
   std::vector<TPdfStructElement> FElements;
   int FCharCount = 0;
+  // A tagged page's text, read at once, with one unit for each character; empty where PDFium
+  // gives the page's text another length.
+  std::u16string FText;
 };
 
 }  // namespace corvane

@@ -3,6 +3,7 @@
 // walk vertical text along its columns, and report every move to assistive technology.
 #include <QAccessible>
 #include <QWidget>
+#include <functional>
 
 #include "control/caret_mode.h"
 #include "control/pdf_control_accessible.h"
@@ -151,6 +152,46 @@ TEST_F(CaretModeTest, TheEndsOfAPageLeadToTheNextAndPreviousPage) {
   EXPECT_EQ(Control->PageIndex(), 1);
   EXPECT_EQ(Caret().Position(), 0);
   EXPECT_TRUE(Caret().Active());
+}
+
+// A turn scrolls once, to the caret at the new page's start: the caret left at the end of the
+// old page does not pull the view there on the way.
+TEST_F(CaretModeTest, APageTurnScrollsOnlyToTheCaretOnTheNewPage) {
+  // Down keeps its place along the line: it lands under the old caret, not at the start.
+  const struct {
+    std::function<void()> Turn;
+    bool AtStart;
+  } turns[] = {
+      {[this] { Control->GotoNextPage(false); }, true},
+      {[this] { Key(Qt::Key_Right); }, true},
+      {[this] { Key(Qt::Key_Down); }, false},
+  };
+  for (size_t i = 0; i < std::size(turns); ++i) {
+    Load("multipage.pdf");
+    Control->SetScaleMode(smZoom);
+    Control->SetZoomPercentage(800);
+    Caret().SetActive(true);
+    Key(Qt::Key_End, Qt::ControlModifier);
+    // The end of the old page's last line stands far to the right.
+    ASSERT_GT(HBar().value(), 0) << i;
+    std::vector<int> horizontal, vertical;
+    const QMetaObject::Connection h = QObject::connect(
+        &HBar(), &QScrollBar::valueChanged, [&](int Value) { horizontal.push_back(Value); });
+    const QMetaObject::Connection v = QObject::connect(
+        &VBar(), &QScrollBar::valueChanged, [&](int Value) { vertical.push_back(Value); });
+    turns[i].Turn();
+    QObject::disconnect(h);
+    QObject::disconnect(v);
+    ASSERT_EQ(Control->PageIndex(), 1) << i;
+    if (turns[i].AtStart) {
+      EXPECT_EQ(Caret().Position(), 0) << i;
+    }
+    EXPECT_EQ(Caret().CaretRect(), Caret().CaretRect().intersected(Control->viewport()->rect()))
+        << i;
+    // From the top left corner the turn starts at, straight to the caret.
+    for (int value : horizontal) EXPECT_TRUE(value == 0 || value == HBar().value()) << i;
+    for (int value : vertical) EXPECT_TRUE(value == 0 || value == VBar().value()) << i;
+  }
 }
 
 TEST_F(CaretModeTest, MovesAreReportedOnlyWhileAnAssistiveTechnologyListens) {

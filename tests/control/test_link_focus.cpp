@@ -69,6 +69,21 @@ TEST_F(LinkFocusTest, EnterFollowsTheFocusedLink) {
   EXPECT_EQ(Links().Index(), -1);
 }
 
+// A turn shows the new page from its top: the link focused on the page left does not pull the
+// view down to where it stood.
+TEST_F(LinkFocusTest, APageTurnWithAFocusedLinkShowsTheNewPageFromItsTop) {
+  Load("links.pdf");
+  Control->SetScaleMode(smZoom);
+  Control->SetZoomPercentage(400);
+  Key(Qt::Key_Tab, Qt::NoModifier, 10);
+  ASSERT_EQ(Links().Index(), 9);
+  ASSERT_GT(VBar().value(), 0);
+  Control->SetPageIndex(1);
+  EXPECT_EQ(Links().Index(), -1);
+  EXPECT_EQ(VBar().value(), 0);
+  EXPECT_EQ(HBar().value(), 0);
+}
+
 TEST_F(LinkFocusTest, AssistiveTechnologyHearsTheLinkTakeTheFocus) {
   Load("links.pdf");
   std::vector<QAccessibleInterface*> focused;

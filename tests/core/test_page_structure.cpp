@@ -70,6 +70,15 @@ TEST_F(PageStructureTest, ReadingOrderFollowsTheTagsAndKeepsEveryCharacterOnce) 
       << Utf16ToUtf8(text);
 }
 
+// The page's text read at once gives each character as reading it alone does.
+TEST_F(PageStructureTest, EachCharactersTextIsTheOneReadAlone) {
+  TPdfPage& page = Load("tagged.pdf").Pages(0);
+  const TPdfPageStructure structure(page);
+  ASSERT_GT(page.GetCharCount(), 0);
+  for (int c = -1; c <= page.GetCharCount(); ++c)
+    EXPECT_EQ(Utf16ToUtf8(structure.CharText(page, c)), Utf16ToUtf8(page.ReadText(c, 1))) << c;
+}
+
 TEST_F(PageStructureTest, AnUntaggedPageHasNoElements) {
   TPdfPage& page = Load("text.pdf").Pages(0);
   const TPdfPageStructure structure(page);

@@ -3,7 +3,8 @@
 # corvane as on a blind reader's desktop: opening speaks the page; Page Down the new page's
 # first line; Ctrl+F the find field, the finished search its count, Escape the page again; in
 # caret mode (F7) Down the next line and Shift+Right the selected character; Tab names a link
-# and Enter turns to its target; F6 names the side pane's list.
+# and Enter turns to its target; F6 names the side pane's list; a second document's opening
+# speaks its page.
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 
 command -v orca >/dev/null || fail "orca is not installed (scripts/setup.sh installs it)"
@@ -80,5 +81,16 @@ xdotool key F9
 mark
 xdotool key F6
 wait_spoken "'(ページ|目次)\\." 30 "F6 into the side pane"
+
+# A second document, handed over by another start as a file manager does: its page is spoken
+# as the first one's was, not only its window's name.
+cp "$FIXTURES/text.pdf" "$DOCS/text.pdf"
+# F6 back to the page; the pane stays open, and the new window's follows its page.
+mark
+xdotool key F6
+wait_spoken "ページ 3 / 3" 30 "F6 back to the page"
+mark
+hand_over "$DOCS/text.pdf"
+wait_spoken "ページ 1 / 1" 60 "opening a second document"
 
 echo "PASS: ${0##*/}"

@@ -14,6 +14,8 @@
 
 #include "control/pdf_control.h"
 #include "shell/frame/mdi_child.h"
+#include "shell/frame/recent_files_menu.h"
+#include "shell/memory/recent_files.h"
 #include "shell/shell_support.h"
 
 namespace {
@@ -100,6 +102,9 @@ class ReadmeKeysTest : public TFrameTest {
 
 TEST_F(ReadmeKeysTest, EveryShortcutOfTheFrameAndItsWindowsIsInTheTable) {
   form->resize(900, 700);
+  // The recent-files list joins the frame as the program starts it.
+  TRecentFiles recent(nullptr, nullptr);
+  TRecentFilesMenu recentMenu(*form, recent);
   form->OpenChildWindow(folder.CopyFixture("outline.pdf", QStringLiteral("outline.pdf")));
   ASSERT_NE(form->ActiveMDIChild(), nullptr);
   Pump(20);

@@ -9,11 +9,13 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
+#include "control/pdf_control.h"
 #include "shell/app/application.h"
 #include "shell/app/images.h"
 #include "shell/documents/document_saver.h"
@@ -333,6 +335,11 @@ void TMainForm::OpenChildWindow(const QString& Path, std::optional<int> InitialP
   child->sourcefile = Path;
   child->initialpage = InitialPage;
   child->init();
+  // Made active before it had its page view, the window keeps the focus itself: the page takes
+  // it, so that keys and a screen reader reach it. A frame not yet active gives it to the page
+  // itself once it is.
+  if (isActiveWindow() && MdiArea->activeSubWindow() == child)
+    if (corvane::TPdfControl* page = child->Control()) page->setFocus();
 }
 
 void TMainForm::TileChildren() {
@@ -353,8 +360,14 @@ void TMainForm::Tile(bool Horizontal) {
     tiled << window;
   }
   if (tiled.isEmpty()) return;
+  // A window leaving the maximised state is hidden for a moment, which would send the keyboard
+  // focus on to another window's widgets and a screen reader after it: the focus waits and
+  // comes back where it was.
+  const QPointer<QWidget> focus = QApplication::focusWidget();
+  if (focus && MdiArea->isAncestorOf(focus)) focus->clearFocus();
   for (QMdiSubWindow* window : tiled)
     if (window->isMaximized()) window->showNormal();
+  if (focus && !focus->hasFocus() && focus->isVisible()) focus->setFocus(Qt::OtherFocusReason);
   QRect client = MdiArea->viewport()->rect();
   // Minimised windows keep a strip at the bottom.
   client.setHeight(client.height() - iconHeight);

@@ -1,6 +1,7 @@
 #include "shell/frame/recent_files_menu.h"
 
 #include <QFileInfo>
+#include <QShortcut>
 #include <QToolButton>
 
 #include "shell/app/application.h"
@@ -14,6 +15,23 @@ TRecentFilesMenu::TRecentFilesMenu(TMainForm& Form, const TRecentFiles& Files)
   connect(FMenu, &QMenu::aboutToShow, this, [this] { Fill(); });
   Form.ToolButton1->setMenu(FMenu);
   Form.ToolButton1->setPopupMode(QToolButton::MenuButtonPopup);
+  auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), &Form);
+  key->setObjectName(QStringLiteral("RecentFilesKey"));
+  connect(key, &QShortcut::activated, this, [this] { Popup(); });
+}
+
+void TRecentFilesMenu::Popup() {
+  QWidget* button = FForm.ToolButton1;
+  // Full screen hides the tool bar: the list then opens at the window's corner.
+  const QPoint at = button->isVisible() ? button->mapToGlobal(QPoint(0, button->height()))
+                                        : FForm.mapToGlobal(QPoint(0, 0));
+  FMenu->popup(at);
+  // Chosen, the first file is what Enter opens and what a screen reader says.
+  for (QAction* item : FMenu->actions()) {
+    if (!item->isEnabled()) continue;
+    FMenu->setActiveAction(item);
+    break;
+  }
 }
 
 void TRecentFilesMenu::Fill() {

@@ -1,6 +1,7 @@
 #pragma once
 // TRecentFilesMenu: the frame's Open tool button gets a drop-down arrow with the recent files
-// (TRecentFiles), filled each time it opens; choosing one opens it as Open would.
+// (TRecentFiles), filled each time it opens; choosing one opens it as Open would. Ctrl+Shift+O
+// opens it from the keyboard, since the tool bar's buttons take no focus.
 #include <QMenu>
 #include <QObject>
 
@@ -14,6 +15,8 @@ class TRecentFilesMenu : public QObject {
   TRecentFilesMenu(TMainForm& Form, const TRecentFiles& Files);
 
   QMenu* Menu() const { return FMenu; }
+  // Opens the list under the Open button with its first file chosen, as the key does.
+  void Popup();
 
  private:
   void Fill();

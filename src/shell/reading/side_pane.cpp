@@ -11,6 +11,7 @@
 #include "shell/app/application.h"
 #include "shell/reading/marks_model.h"
 #include "shell/reading/outline_model.h"
+#include "shell/reading/quiet_list_view.h"
 #include "shell/reading/thumbnail_model.h"
 #include "shell/reading/view_commands.h"
 
@@ -164,7 +165,7 @@ void TSidePane::Build() {
   FOutlineView->setSelectionMode(QAbstractItemView::SingleSelection);
   FOutlineView->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-  FPageView = new QListView(FTabs);
+  FPageView = new TQuietListView(FTabs);
   FPageView->setObjectName(QStringLiteral("PageThumbnails"));
   FPageView->setAccessibleName(QStringLiteral("ページ"));
   FPageView->setViewMode(QListView::IconMode);
@@ -178,7 +179,7 @@ void TSidePane::Build() {
   FPageView->setSelectionMode(QAbstractItemView::SingleSelection);
   FPageView->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-  FMarksView = new QListView(FTabs);
+  FMarksView = new TQuietListView(FTabs);
   FMarksView->setObjectName(QStringLiteral("MarksView"));
   FMarksView->setAccessibleName(QStringLiteral("注釈"));
   FMarksView->setSelectionMode(QAbstractItemView::SingleSelection);

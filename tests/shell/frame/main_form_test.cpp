@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "control/pdf_control.h"
 #include "core/document.h"
 #include "core/library.h"
 #include "pdfium/pdfium.h"
@@ -24,6 +25,7 @@
 #include "shell/frame/about_box.h"
 #include "shell/frame/main_form.h"
 #include "shell/frame/mdi_child.h"
+#include "shell/reading/side_pane.h"
 #include "shell/shell_support.h"
 
 namespace {
@@ -371,6 +373,31 @@ class TKeyRecorder : public QObject {
     return false;
   }
 };
+
+// Each document opened in the active frame gives the keys (and a screen reader's focus) to its
+// page, not to its window, the first as well as those opened beside it, with its side pane
+// closed or open.
+TEST_F(MainFormTest, EachOpenedDocumentsPageTakesTheFocus) {
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == form.get(); }));
+  for (const bool pane : {false, true}) {
+    TSidePane::SessionDefault() = TSidePaneState{};
+    TSidePane::SessionDefault().Open = pane;
+    for (int i = 0; i < 2; ++i) {
+      form->OpenChildWindow(
+          folder.CopyFixture("multipage.pdf", QStringLiteral("%1-%2.pdf").arg(pane).arg(i)));
+      form->TileChildren();
+      TMDIChild* child = form->MDIChildren().back();
+      ASSERT_NE(child->Control(), nullptr);
+      EXPECT_EQ(TSidePane::Of(child)->IsOpen(), pane);
+      QWidget* page = child->Control();
+      EXPECT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == page; }))
+          << "pane " << pane << ", window " << i << ": the focus is on "
+          << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                          : "nothing");
+    }
+  }
+  TSidePane::SessionDefault() = TSidePaneState{};
+}
 
 TEST_F(MainFormTest, InertShortcutsReachTheFocusedControl) {
   form->OpenChildWindow(folder.CopyFixture("multipage.pdf", QStringLiteral("a.pdf")));

@@ -3,7 +3,10 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
+
+#include "control/pdf_control.h"
 
 #include "shell/frame/main_form.h"
 #include "shell/frame/mdi_child.h"
@@ -44,6 +47,44 @@ TEST_F(RecentFilesTest, TheOpenButtonListsTheLastTenExistingFilesAndOpensThem) {
   items[1]->trigger();
   ASSERT_EQ(form->MDIChildCount(), 1);
   EXPECT_EQ(form->MDIChildren()[0]->sourcefile, expected[1]);
+}
+
+// The tool bar's buttons take no focus: Ctrl+Shift+O opens the list under the Open button, from
+// the empty frame as from a page with the focus, with its first file chosen for Enter.
+TEST_F(RecentFilesTest, CtrlShiftOOpensTheListFromTheKeyboard) {
+  TPositionStore store(folder.Path(QStringLiteral("positions.json")));
+  TRecentFiles recent(&store, nullptr);
+  TRecentFilesMenu menu(*form, recent);
+  QStringList files;
+  for (int i = 0; i < 3; ++i) {
+    files.prepend(folder.CopyFixture("multipage.pdf", QStringLiteral("r%1.pdf").arg(i)));
+    TViewPosition p;
+    p.Opened = 1000 + i;
+    store.Remember(files.front(), p);
+  }
+  for (const bool fromPage : {false, true}) {
+    SCOPED_TRACE(fromPage ? "from a page" : "from the empty frame");
+    if (fromPage) {
+      form->OpenChildWindow(files.back());
+      ASSERT_NE(form->ActiveMDIChild(), nullptr);
+      form->ActiveMDIChild()->Control()->setFocus();
+      QTRY_VERIFY(form->ActiveMDIChild()->Control()->hasFocus());
+    }
+    const int windows = form->MDIChildCount();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+    QTest::keyClick(target, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(menu.Menu()->isVisible());
+    const QPoint below = form->ToolButton1->mapToGlobal(QPoint(0, form->ToolButton1->height()));
+    EXPECT_LE((menu.Menu()->geometry().topLeft() - below).manhattanLength(), 2);
+    ASSERT_EQ(menu.Menu()->actions().size(), 3);
+    EXPECT_EQ(menu.Menu()->activeAction(), menu.Menu()->actions()[0]);
+    QTest::keyClick(menu.Menu(), Qt::Key_Down);
+    EXPECT_EQ(menu.Menu()->activeAction(), menu.Menu()->actions()[1]);
+    QTest::keyClick(menu.Menu(), Qt::Key_Return);
+    QTRY_VERIFY(!menu.Menu()->isVisible());
+    ASSERT_EQ(form->MDIChildCount(), windows + 1);
+    EXPECT_EQ(form->MDIChildren().back()->sourcefile, files[1]);
+  }
 }
 
 TEST_F(RecentFilesTest, WithNothingOpenedYetTheMenuSaysSo) {
