@@ -1,5 +1,6 @@
 #include "shell/desktop/after_first_paint.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
@@ -25,14 +26,24 @@ void TAfterFirstPaint::Disarm() {
 
 void TAfterFirstPaint::RunNow() {
   Disarm();
+  disconnect(FWaitSeen);
   if (std::function<void()> step = std::exchange(FStep, nullptr)) step();
 }
 
 bool TAfterFirstPaint::eventFilter(QObject* Watched, QEvent* Event) {
   if (FArmed && Event->type() == QEvent::Paint && Watched->isWidgetType()) {
     Disarm();
-    // Queued: the paint that is starting still has the page and the flush to the screen ahead.
-    QTimer::singleShot(0, this, [this] { RunNow(); });
+    // The paint that is starting still has the page ahead, and the window system gets it only
+    // when the event loop is about to wait: the platform sends its buffered requests then, in
+    // a handler connected long before this one. Queued from there, the step comes after.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+      FWaitSeen = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+        disconnect(FWaitSeen);
+        QTimer::singleShot(0, this, [this] { RunNow(); });
+      });
+    } else {
+      QTimer::singleShot(0, this, [this] { RunNow(); });
+    }
   }
   return QObject::eventFilter(Watched, Event);
 }
