@@ -94,6 +94,19 @@ has_four_marks() {
 wait_for 30 has_four_marks ||
   fail "the saved file lacks a mark made in the viewer (marks: $(marks_of "$DOCS/text.pdf"))"
 marks_of "$DOCS/text.pdf"
+
+# A screen reader finds each mark on the page: its kind, and its comment or marked text.
+marks_heard() {
+  local tree
+  tree=$(UI_TREE_DESCRIPTIONS=1 ui) || return 1
+  grep -P '\t(下線|取り消し線|ノート|手書き)\t' <<<"$tree" >"$WORK/marks-heard.txt" || true
+  grep -qP '\t下線\t.*\ttwo three$' "$WORK/marks-heard.txt" &&
+    grep -qP '\t取り消し線\t.*\tAPPLE$' "$WORK/marks-heard.txt" &&
+    grep -qP '\tノート\t.*\tpinned by the viewer$' "$WORK/marks-heard.txt" &&
+    grep -qP '\t手書き\t' "$WORK/marks-heard.txt"
+}
+wait_for 20 marks_heard ||
+  fail "the marks are not objects of the page for a screen reader (found: $(cat "$WORK/marks-heard.txt"))"
 draw_both "$DOCS/text.pdf" 1 "$DPI" kinds
 check_drawn "$DOCS/text.pdf" 1 kinds underline "'two three'" 1E88E5
 check_drawn "$DOCS/text.pdf" 1 kinds strikeout "'APPLE'" E53935

@@ -3,6 +3,7 @@
 accessible object, indented by depth, as  role<TAB>name<TAB>x y w h<TAB>states.
 
 Usage: ui_tree.py [APPLICATION]   (default: corvane)
+With UI_TREE_DESCRIPTIONS set, each line ends in a fifth field: the object's description.
 Exit status 2 when the application is not on the accessibility bus (yet). A reader that stops
 early (grep -m1, head) is not an error: the rest of the tree is dropped quietly.
 """
@@ -35,7 +36,10 @@ def dump(node, depth, out):
         if depth > 0 and not showing:
             return
         r = Atspi.Component.get_extents(node, Atspi.CoordType.SCREEN)
-        out.append(f"{'  ' * depth}{role}\t{name}\t{r.x} {r.y} {r.width} {r.height}\t{flags}")
+        line = f"{'  ' * depth}{role}\t{name}\t{r.x} {r.y} {r.width} {r.height}\t{flags}"
+        if os.environ.get("UI_TREE_DESCRIPTIONS"):
+            line += "\t" + " ".join((node.get_description() or "").split("\n"))
+        out.append(line)
         for i in range(node.get_child_count()):
             dump(node.get_child_at_index(i), depth + 1, out)
     except Exception:  # objects can vanish while being read
