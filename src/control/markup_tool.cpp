@@ -16,7 +16,8 @@ namespace corvane {
 
 namespace {
 
-// Draws the ink being drawn over the view.
+// Draws over the view what its owner paints (the ink being drawn, the selected mark's frame);
+// mouse events pass through it.
 class TMarkupOverlay : public QWidget {
  public:
   TMarkupOverlay(QWidget* Parent, std::function<void(QPainter&)> Paint)
@@ -40,25 +41,14 @@ class TMarkupOverlay : public QWidget {
 constexpr int FrameMargin = 3;
 constexpr int FrameLine = 2;
 
-// A dashed frame around the selected mark. A child of the viewport just the frame's size:
-// scrolling the viewport carries it along with the page.
-class TMarkFrame : public QWidget {
- public:
-  explicit TMarkFrame(QWidget* Parent) : QWidget(Parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::NoFocus);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x1E, 0x88, 0xE5), FrameLine, Qt::DashLine));
-    const qreal half = FrameLine / 2.0;
-    p.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
-  }
-};
+// The dashed frame around the selected mark, drawn in an overlay just the frame's size: a
+// child of the viewport, so that scrolling carries it along with the page.
+void PaintMarkFrame(QPainter& P, const QRect& Bounds) {
+  P.setRenderHint(QPainter::Antialiasing);
+  P.setPen(QPen(QColor(0x1E, 0x88, 0xE5), FrameLine, Qt::DashLine));
+  const qreal half = FrameLine / 2.0;
+  P.drawRect(QRectF(Bounds).adjusted(half, half, -half, -half));
+}
 
 }  // namespace
 
@@ -185,7 +175,10 @@ void TMarkupTool::PlaceFrame() {
     if (FFrame) FFrame->hide();
     return;
   }
-  if (!FFrame) FFrame = new TMarkFrame(FControl.viewport());
+  if (!FFrame) {
+    FFrame = new TMarkupOverlay(FControl.viewport(),
+                                [this](QPainter& P) { PaintMarkFrame(P, FFrame->rect()); });
+  }
   FFrame->setGeometry(r);
   FFrame->show();
   FFrame->update();
