@@ -20,16 +20,19 @@ ALLOWED = {
     "core": {"pdfium", "platform"},
     "control": {"core", "pdfium", "platform"},
     "cli": {"control", "core", "pdfium", "platform"},
-    # The shell's rooms, from the top down: desktop over frame over reading, memory and
-    # documents, all over app. Rooms on one floor do not include each other.
+    # The shell's rooms, from the top down: desktop over frame over recovery, recovery over
+    # memory and documents (it saves work as documents do and writes state as memory does);
+    # reading, memory and documents over app. Rooms on one floor do not include each other.
     "shell/app": {"control", "core", "pdfium", "platform"},
     "shell/documents": {"shell/app", "control", "core", "pdfium", "platform"},
     "shell/reading": {"shell/app", "control", "core", "pdfium", "platform"},
     "shell/memory": {"shell/app", "control", "core", "pdfium", "platform"},
-    "shell/frame": {"shell/documents", "shell/reading", "shell/memory", "shell/app",
-                    "control", "core", "pdfium", "platform"},
-    "shell/desktop": {"shell/frame", "shell/documents", "shell/reading", "shell/memory",
-                      "shell/app", "control", "core", "pdfium", "platform"},
+    "shell/recovery": {"shell/documents", "shell/memory", "shell/app", "control", "core",
+                       "pdfium", "platform"},
+    "shell/frame": {"shell/recovery", "shell/documents", "shell/reading", "shell/memory",
+                    "shell/app", "control", "core", "pdfium", "platform"},
+    "shell/desktop": {"shell/frame", "shell/recovery", "shell/documents", "shell/reading",
+                      "shell/memory", "shell/app", "control", "core", "pdfium", "platform"},
 }
 
 # Where units may not include each other round a circle. The document model's classes refer to

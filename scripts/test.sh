@@ -26,7 +26,7 @@ run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # fuzz/findings/.
 scripts/fuzz.sh 60 document view
 
-# Thread sanitizer over the file watchers and the form timers.
+# Thread sanitizer over the file watchers, the recovery journal and the form timers.
 scripts/tsan.sh
 
 # Sanitizer build: no benchmarks. Leaks are reported and fail the run.

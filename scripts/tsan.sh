@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Thread sanitizer run of the code that has threads or timers: the file watchers (and their
-# stress test) and the form-fill timers, in a build of their own (build-tsan).
+# stress test), the recovery journal's writer and the form-fill timers, in a build of their own
+# (build-tsan).
 #
 #   scripts/tsan.sh
 #
@@ -23,7 +24,7 @@ run() {
   echo "tsan: $binary --gtest_filter=$filter"
   (cd "$build" && "$build/bin/$binary" --gtest_filter="$filter" --gtest_brief=1)
 }
-run shell_tests 'WalkChangeRecords*:*FileWatcherTest.*:WatcherStressTest.*'
+run shell_tests 'WalkChangeRecords*:*FileWatcherTest.*:WatcherStressTest.*:RecoveryTest.*'
 run core_tests 'TimerTableTest.*:FormFillTest.PdfiumTimers*'
 run control_tests 'TimerServiceTest.*'
 echo "tsan: no data race reported"

@@ -127,7 +127,7 @@ TPdfMarkup& TMarkupTool::Markup() {
     FMarkup = std::make_unique<TPdfMarkup>(FControl.Document());
     FMarkupDocument = &FControl.Document();
     FMarkup->OnChange = [this](int Page) {
-      FControl.Document().SetFormModified(true);
+      FControl.Document().NoteMarkEdit();
       emit MarksChanged(Page);
     };
     FUndo.clear();

@@ -176,7 +176,28 @@ void TPdfDocument::CloseDocument() {
     FFileHandle = -1;
   }
   FFileName.clear();
-  FFormModified = false;
+  SetUnsavedChanges(0, false);
+}
+
+void TPdfDocument::SetFormModified(bool Value) {
+  if (!Value) {
+    SetUnsavedChanges(0, false);
+    return;
+  }
+  FFormModified = FFormInputModified = true;
+  if (OnModified) OnModified(*this);
+}
+
+void TPdfDocument::NoteMarkEdit() {
+  FFormModified = true;
+  ++FUnsavedMarkEdits;
+  if (OnModified) OnModified(*this);
+}
+
+void TPdfDocument::SetUnsavedChanges(int MarkEdits, bool FormInput) {
+  FUnsavedMarkEdits = std::max(0, MarkEdits);
+  FFormInputModified = FormInput;
+  FFormModified = FUnsavedMarkEdits > 0 || FormInput;
 }
 
 void TPdfDocument::RequireActive() const {
@@ -198,7 +219,7 @@ void TPdfDocument::LoadFromMemoryBlock(const void* Data, int64_t Size,
 }
 
 void TPdfDocument::FinishLoad() {
-  FFormModified = false;
+  SetUnsavedChanges(0, false);
   if (!FDocument) RaiseLastPdfError();
   FPages.resize(static_cast<size_t>(std::max(0, pdfium::FPDF_GetPageCount(FDocument))));
   SetupFormFill();

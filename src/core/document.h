@@ -155,8 +155,16 @@ class TPdfDocument {
   void SetFormFieldHighlightAlpha(int Value);
   bool PrintHidesFormFieldHighlight() const { return FPrintHidesFormFieldHighlight; }
   void SetPrintHidesFormFieldHighlight(bool Value) { FPrintHidesFormFieldHighlight = Value; }
+  // Whether marks or form values changed since the last save.
   bool FormModified() const { return FFormModified; }
-  void SetFormModified(bool Value) { FFormModified = Value; }
+  // true: a form value changed; false: saved, every kind of change forgotten.
+  void SetFormModified(bool Value);
+  // The mark edits since the last save, and whether form values changed since.
+  int UnsavedMarkEdits() const { return FUnsavedMarkEdits; }
+  bool FormInputModified() const { return FFormInputModified; }
+  void NoteMarkEdit();
+  // The changes a document brought back from elsewhere holds unsaved.
+  void SetUnsavedChanges(int MarkEdits, bool FormInput);
 
   // --- Editing, importing and saving.
   bool NewDocument();
@@ -203,6 +211,8 @@ class TPdfDocument {
   TPdfFormGetCurrentPageEvent OnFormGetCurrentPage;
   TPdfFormFieldFocusEvent OnFormFieldFocus;
   TPdfExecuteNamedActionEvent OnExecuteNamedAction;
+  // After each mark edit or change of a form value.
+  std::function<void(TPdfDocument& Document)> OnModified;
 
  private:
   friend class TPdfPage;
@@ -246,6 +256,8 @@ class TPdfDocument {
   int FFormFieldHighlightAlpha = 100;
   bool FPrintHidesFormFieldHighlight = true;
   bool FFormModified = false;
+  bool FFormInputModified = false;
+  int FUnsavedMarkEdits = 0;
 };
 
 }  // namespace corvane

@@ -45,7 +45,7 @@ static_assert(std::is_standard_layout_v<TPdfSaveTarget>);
 bool TPdfDocument::NewDocument() {
   Close();
   FDocument = pdfium::FPDF_CreateNewDocument();
-  FFormModified = false;
+  SetUnsavedChanges(0, false);
   return FDocument != nullptr;
 }
 

@@ -92,7 +92,10 @@ FPDF_SYSTEMTIME FFI_GetLocalTime(FPDF_FORMFILLINFO*) {
 }
 
 void FFI_OnChange(FPDF_FORMFILLINFO* Info) {
-  TPdfFormFillHandler::DocumentOf(Info).SetFormModified(true);
+  Guarded(0, [&] {
+    TPdfFormFillHandler::DocumentOf(Info).SetFormModified(true);
+    return 0;
+  });
 }
 
 FPDF_PAGE FFI_GetPage(FPDF_FORMFILLINFO* Info, FPDF_DOCUMENT Document, int PageIndex) {

@@ -27,8 +27,10 @@ GOOD = {
     "shell/reading/find_bar.cpp": '#include "shell/reading/find_bar.h"\n#include "x.moc"\n',
     "shell/memory/store.h": '#include "shell/app/application.h"\n',
     "shell/documents/saver.h": "",
+    "shell/recovery/journal.h": '#include "shell/documents/saver.h"\n#include "shell/memory/store.h"\n',
     "shell/frame/window.h": '#include "shell/reading/find_bar.h"\n#include "shell/memory/store.h"\n',
-    "shell/frame/frame.cpp": '#include "shell/frame/window.h"\n#include "shell/documents/saver.h"\n',
+    "shell/frame/frame.cpp": '#include "shell/frame/window.h"\n#include "shell/documents/saver.h"\n'
+                             '#include "shell/recovery/journal.h"\n',
     "shell/desktop/main.cpp": '#include "shell/frame/window.h"\n#include "core/page.h"\n',
 }
 
@@ -68,6 +70,16 @@ class CheckIncludesTest(unittest.TestCase):
              'shell/app/up.h:3: #include "shell/reading/find_bar.h": shell/app may not include shell/reading'),
             ("shell/frame/up.cpp", '#include "shell/desktop/main.h"\n',
              'shell/frame/up.cpp:1: #include "shell/desktop/main.h": shell/frame may not include shell/desktop'),
+            # The recovery room sits above saving and state, below the frame.
+            ("shell/documents/back.cpp", '#include "shell/recovery/journal.h"\n',
+             'shell/documents/back.cpp:1: #include "shell/recovery/journal.h": '
+             'shell/documents may not include shell/recovery'),
+            ("shell/memory/back.cpp", '#include "shell/recovery/journal.h"\n',
+             'shell/memory/back.cpp:1: #include "shell/recovery/journal.h": '
+             'shell/memory may not include shell/recovery'),
+            ("shell/recovery/up.cpp", '#include "shell/frame/window.h"\n',
+             'shell/recovery/up.cpp:1: #include "shell/frame/window.h": '
+             'shell/recovery may not include shell/frame'),
             # Rooms on one floor.
             ("shell/reading/side.cpp", '#include "shell/memory/store.h"\n',
              'shell/reading/side.cpp:1: #include "shell/memory/store.h": '

@@ -20,6 +20,8 @@
 #include "shell/memory/desktop_recent_list.h"
 #include "shell/memory/position_store.h"
 #include "shell/memory/recent_files.h"
+#include "shell/recovery/recovery_journal.h"
+#include "shell/recovery/recovery_store.h"
 
 namespace {
 
@@ -67,6 +69,13 @@ int main(int argc, char* argv[]) {
       TPositionStore positions(TPositionStore::DefaultFileName());
       TPositionStore::SetInstance(&positions);
       TStartupProfile::Mark("positions-read");
+      // Outlives the frame too: the windows' last entries are written before it ends.
+      TRecoveryStore recovery(TRecoveryStore::DefaultFolder());
+      TRecoveryStore::SetInstance(&recovery);
+      recovery.SetAsideDamaged();
+      // A session manager that lets the program ask still gets the close questions after this.
+      QObject::connect(&application, &QGuiApplication::commitDataRequest,
+                       [] { TRecoveryJournal::WriteAll(); });
       TMainForm MainForm;
       TStartupProfile::Mark("frame-built");
       TDesktopRecentList desktopRecent(TDesktopRecentList::DefaultFileName());
@@ -92,6 +101,7 @@ int main(int argc, char* argv[]) {
         afterFirstPaint.Arm();
       });
       result = application.exec();
+      TRecoveryStore::SetInstance(nullptr);
       // Leaving this scope destroys the document windows, each stopping its watcher and
       // closing its document.
     }

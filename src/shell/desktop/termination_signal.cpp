@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "shell/recovery/recovery_journal.h"
+
 namespace {
 
 // Written by the handler: only a descriptor and write(), which is safe in a signal handler.
@@ -34,7 +36,10 @@ TTerminationSignal::TTerminationSignal(QObject* Parent) : QObject(Parent) {
     char bytes[16];
     while (::read(FPipe[0], bytes, sizeof bytes) > 0) {
     }
-    QCoreApplication::quit();
+    // Nobody is there to answer a close question: the unsaved work is kept for the next start,
+    // and the loop ends without asking the windows (a quit would ask them).
+    TRecoveryJournal::WriteAll();
+    QCoreApplication::exit(0);
   });
   struct sigaction action {};
   action.sa_handler = OnTerminate;

@@ -1,7 +1,8 @@
 #pragma once
-// TTerminationSignal: SIGTERM (the session ending, a kill) ends the program as a quit does
-// instead of at once: the event loop returns, the document windows are destroyed in order and
-// the files being written are finished or removed, so no temporary file is left in the state
+// TTerminationSignal: SIGTERM (the session ending, a kill) ends the program through its event
+// loop instead of at once: the unsaved work of every document window is written to its
+// recovery entry, the event loop returns, the document windows are destroyed in order and the
+// files being written are finished or removed, so no temporary file is left in the state
 // folder. Nothing asks the reader anything on the way out.
 #include <QObject>
 #include <memory>

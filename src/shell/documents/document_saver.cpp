@@ -49,6 +49,22 @@ struct stat SaveDocumentFile(TPdfDocument& Document, const QString& Path) {
   return file.Committed();
 }
 
+QString AskSaveFileName(QWidget* Parent, const QString& Suggested) {
+  QFileDialog dialog(Parent, QStringLiteral("名前を付けて保存"));
+  // Qt's own dialog, as for Open: a desktop's native one records the file as recently used.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.setNameFilter(QStringLiteral("PDF files (*.pdf)"));
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  const QFileInfo source(Suggested);
+  dialog.setDirectory(source.absolutePath());
+  dialog.selectFile(source.fileName());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
 TDocumentSaver::TDocumentSaver(QWidget& Window, corvane::TPdfControl& View, const QString& File,
                                std::weak_ptr<TMyThread> Watcher)
     : QObject(&Window), FWindow(Window), FView(&View), FFile(File), FWatcher(std::move(Watcher)) {
@@ -80,19 +96,8 @@ bool TDocumentSaver::Save() {
 }
 
 bool TDocumentSaver::SaveAs() {
-  QFileDialog dialog(&FWindow, QStringLiteral("名前を付けて保存"));
-  // Qt's own dialog, as for Open: a desktop's native one records the file as recently used.
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setOption(QFileDialog::HideNameFilterDetails);
-  dialog.setNameFilter(QStringLiteral("PDF files (*.pdf)"));
-  dialog.setDefaultSuffix(QStringLiteral("pdf"));
-  const QFileInfo source(FFile);
-  dialog.setDirectory(source.absolutePath());
-  dialog.selectFile(source.fileName());
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  return SaveTo(dialog.selectedFiles().front());
+  const QString path = AskSaveFileName(&FWindow, FFile);
+  return !path.isEmpty() && SaveTo(path);
 }
 
 bool TDocumentSaver::SaveTo(const QString& Path) {
@@ -117,5 +122,6 @@ bool TDocumentSaver::SaveTo(const QString& Path) {
   }
   // The typed values are kept in a file now, whichever it is.
   document->SetFormModified(false);
+  if (OnSaved) OnSaved();
   return true;
 }

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "shell/documents/file_watcher.h"
@@ -21,6 +22,9 @@ class TPdfDocument;
 // Saves Document to Path, replacing what is there only once the whole document is on disk.
 // Returns the file now at Path as written. Raises on failure.
 struct stat SaveDocumentFile(corvane::TPdfDocument& Document, const QString& Path);
+
+// Asks above Parent for a PDF file name to save to, offering Suggested; empty when cancelled.
+QString AskSaveFileName(QWidget* Parent, const QString& Suggested);
 
 class TDocumentSaver : public QObject {
  public:
@@ -39,6 +43,9 @@ class TDocumentSaver : public QObject {
   bool SaveAs();
   // The window's file is no longer the one it shows (deleted, renamed away or replaced).
   bool FileGone() const;
+
+  // After each successful save.
+  std::function<void()> OnSaved;
 
  private:
   bool SaveTo(const QString& Path);

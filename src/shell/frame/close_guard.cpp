@@ -13,6 +13,7 @@
 #include "shell/app/application.h"
 #include "shell/documents/document_saver.h"
 #include "shell/frame/mdi_child.h"
+#include "shell/recovery/recovery_journal.h"
 
 namespace {
 
@@ -25,6 +26,14 @@ bool HasUnsavedInput(TMDIChild& Window) {
   if (control != nullptr && control->FormFieldFocused())
     if (corvane::TPdfPage* page = control->CurrentPage()) page->FormEventKillFocus();
   return document->FormModified();
+}
+
+// What the question names: the marks, the form input or both.
+QString UnsavedWhat(const corvane::TPdfDocument& Document) {
+  const bool marks = Document.UnsavedMarkEdits() > 0;
+  const bool input = Document.FormInputModified() || !marks;
+  if (marks && input) return QStringLiteral("注釈とフォームに入力した内容");
+  return marks ? QStringLiteral("注釈") : QStringLiteral("フォームに入力した内容");
 }
 
 }  // namespace
@@ -53,13 +62,14 @@ bool TCloseGuard::MayClose(TMDIChild& Window) {
   if (QMdiArea* area = Window.mdiArea()) area->setActiveSubWindow(&Window);
   const bool gone = saver->FileGone();
   const QString name = QFileInfo(Window.sourcefile).fileName();
+  const QString what = UnsavedWhat(*Window.Document());
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Corvane"),
                   gone ? QStringLiteral("%1 は削除されたか、名前が変わりました。\n"
-                                        "フォームに入力した内容を名前を付けて保存しますか?")
-                             .arg(name)
-                       : QStringLiteral("%1 のフォームに入力した内容は保存されていません。\n"
+                                        "%2を名前を付けて保存しますか?")
+                             .arg(name, what)
+                       : QStringLiteral("%1 の%2は保存されていません。\n"
                                         "保存しますか?")
-                             .arg(name),
+                             .arg(name, what),
                   QMessageBox::NoButton, &Window);
   box.setObjectName(QStringLiteral("CloseQuestion"));
   QPushButton* save = box.addButton(
@@ -69,7 +79,10 @@ bool TCloseGuard::MayClose(TMDIChild& Window) {
   box.setDefaultButton(save);
   box.setEscapeButton(cancel);
   box.exec();
-  if (box.clickedButton() == discard) return true;
+  if (box.clickedButton() == discard) {
+    if (TRecoveryJournal* journal = TRecoveryJournal::Of(&Window)) journal->Discard();
+    return true;
+  }
   if (box.clickedButton() == save) return gone ? saver->SaveAs() : saver->Save();
   return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// TCloseGuard: typed form input is never dropped without asking. A document window whose form
-// fields changed since the last save asks 保存 / 保存しない / キャンセル before it closes; when
+// TCloseGuard: marks and typed form input are never dropped without asking. A document window
+// whose marks or form fields changed since the last save asks 保存 / 保存しない / キャンセル,
+// naming what changed, before it closes; 保存しない drops its recovery entry too. When
 // its file has gone meanwhile (the watcher is closing it), 名前を付けて保存 takes the place of
 // 保存. The frame asks every such window before it closes.
 #include <QList>

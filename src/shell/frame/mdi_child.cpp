@@ -21,6 +21,9 @@
 #include "shell/memory/recent_files.h"
 #include "shell/reading/side_pane.h"
 #include "shell/reading/view_commands.h"
+#include "shell/recovery/recovery_journal.h"
+#include "shell/recovery/recovery_offer.h"
+#include "shell/recovery/recovery_store.h"
 
 using corvane::TMemoryStream;
 using corvane::TPdfControl;
@@ -89,13 +92,32 @@ void TMDIChild::init() {
 
   setWindowTitle(sourcefile);
   thread = TMyThread::Create(this, sourcefile);
-  new TDocumentSaver(*this, *control, sourcefile, thread);
+  auto* saver = new TDocumentSaver(*this, *control, sourcefile, thread);
 
   TMemoryStream stream;
   LoadFileIntoStream(stream, sourcefile);
+  TRecoveryStore* store = TRecoveryStore::Instance();
+  const TFileIdentity original =
+      TFileIdentity::Of(sourcefile, stream.Memory(), stream.Size(), false);
+  std::optional<TRecoveredWork> recovered;
+  if (store != nullptr)
+    recovered = OfferRecovery(this, *store, sourcefile, stream.Memory(), stream.Size());
+  if (recovered) {
+    const std::vector<uint8_t>& work = *recovered->Document;
+    stream.SetSize(static_cast<int64_t>(work.size()));
+    std::memcpy(stream.Memory(), work.data(), work.size());
+  }
   stream.SetPosition(0);
   // A protected document asks for its password; a cancelled question fails as before.
   LoadWithPassword(this, *control, stream, sourcefile);
+  if (store != nullptr) {
+    auto* journal = new TRecoveryJournal(*this, *control, original, *store);
+    saver->OnSaved = [journal] { journal->Saved(); };
+    if (recovered) {
+      control->Document().SetUnsavedChanges(recovered->MarkEdits, recovered->FormInput);
+      journal->Adopt(recovered->EntryPath);
+    }
+  }
   if (initialpage) control->SetPageIndex(*initialpage);
   // A page asked for wins over the remembered one.
   if (TPositionKeeper* keeper = TPositionKeeper::Attach(*this, *control, sourcefile, initialpage)) {

@@ -1,6 +1,7 @@
 #include "shell/memory/state_writer.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <exception>
@@ -51,6 +52,11 @@ void TStateWriter::Put(const std::string& Path,
   FChanged.notify_all();
 }
 
+void TStateWriter::Remove(const std::string& Path) {
+  // An empty maker stands for the removal.
+  Put(Path, {});
+}
+
 void TStateWriter::Wait() {
   std::unique_lock<std::mutex> lock(FLock);
   FChanged.wait(lock, [this] { return FQueue.empty() && !FWriting; });
@@ -88,7 +94,9 @@ void TStateWriter::Run() {
     std::string error;
     TStamp stamp;
     try {
-      if (const std::optional<std::string> bytes = content()) {
+      if (!content) {
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) corvane::RaiseFileError(path, errno);
+      } else if (const std::optional<std::string> bytes = content()) {
         WriteNow(path, *bytes);
         stamp = StampOf(path);
       }
@@ -99,6 +107,7 @@ void TStateWriter::Run() {
     FWriting = false;
     if (!error.empty()) FLastError = error;
     if (stamp.Size >= 0) FWritten[path] = stamp;
+    if (!content) FWritten.erase(path);
     FChanged.notify_all();
   }
 }

@@ -25,6 +25,8 @@ class TStateWriter {
   // queued earlier and not yet taken; nullopt from it leaves the file as it is. It must use
   // nothing the caller changes meanwhile.
   void Put(const std::string& Path, std::function<std::optional<std::string>()> Content);
+  // Queues the removal of Path in the same order as the writes.
+  void Remove(const std::string& Path);
   // Returns once everything queued before the call is on disk (or failed).
   void Wait();
   // The message of the latest failure; empty when none.

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <string>
 
+#include "control/markup_tool.h"
 #include "control/pdf_control.h"
 #include "core/annotation.h"
 #include "core/document.h"
@@ -105,6 +106,33 @@ TEST_F(CloseGuardTest, AChangedWindowAsksBeforeItCloses) {
     EXPECT_EQ(WaitUntil([&] { return child.isNull(); }, c.Closes ? 5000 : 200), c.Closes);
     EXPECT_EQ(SavedName(), c.SavedName);
     delete child.data();
+    QFile::remove(FPath);
+  }
+}
+
+TEST_F(CloseGuardTest, TheQuestionNamesWhatIsUnsaved) {
+  struct TCase {
+    const char* Name;
+    bool Mark;
+    bool Input;
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {"marks alone", true, false, "forms.pdf の注釈は保存されていません。\n保存しますか?"},
+      {"form input alone", false, true,
+       "forms.pdf のフォームに入力した内容は保存されていません。\n保存しますか?"},
+      {"both", true, true,
+       "forms.pdf の注釈とフォームに入力した内容は保存されていません。\n保存しますか?"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QPointer<TMDIChild> child = Open(false);
+    if (c.Mark) child->Control()->MarkupTool().Markup().AddNote(0, {100, 100}, u"note");
+    if (c.Input) child->Document()->GetPage(0).Annotations().Items(0).FormField().SetValue(u"Bob");
+    const auto asked = AnswerCloseQuestions(QStringLiteral("保存しない"), [&] { child->close(); });
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Text, QString::fromUtf8(c.Text));
+    EXPECT_TRUE(WaitUntil([&] { return child.isNull(); }));
     QFile::remove(FPath);
   }
 }
