@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "cli/commands.h"
@@ -41,6 +43,15 @@ void TextOrNull(TJsonWriter& J, const std::string& Utf8) {
     J.String(Utf8);
 }
 
+// Each key with its text, null for an empty one.
+void TextsOrNull(TJsonWriter& J,
+                 std::initializer_list<std::pair<const char*, std::string>> Values) {
+  for (const auto& [key, text] : Values) {
+    J.Key(key);
+    TextOrNull(J, text);
+  }
+}
+
 // A number when it is above zero, else null.
 void PositiveOrNull(TJsonWriter& J, int Value) {
   if (Value > 0)
@@ -56,38 +67,25 @@ void WriteSignature(TJsonWriter& J, const TPdfSignatureInfo& S) {
   J.StringOrNull(S.Field);
   J.Key("page");
   PositiveOrNull(J, S.PageIndex + 1);
-  J.Key("signer");
-  TextOrNull(J, v.Signer);
-  J.Key("subject");
-  TextOrNull(J, v.Subject);
-  J.Key("issuer");
-  TextOrNull(J, v.Issuer);
-  J.Key("signing_time");
-  TextOrNull(J, S.SigningTime());
-  J.Key("sub_filter");
-  TextOrNull(J, S.SubFilter);
-  J.Key("digest");
-  TextOrNull(J, v.Digest);
+  TextsOrNull(J, {{"signer", v.Signer},
+                  {"subject", v.Subject},
+                  {"issuer", v.Issuer},
+                  {"signing_time", S.SigningTime()},
+                  {"sub_filter", S.SubFilter},
+                  {"digest", v.Digest}});
   J.Key("byte_range");
   J.BeginArray(true);
   for (const int64_t n : S.ByteRange) J.Number(n);
   J.EndArray();
   J.Key("covers_whole_file");
   J.Bool(S.CoversWholeFile);
-  J.Key("changes_after_signing");
-  TextOrNull(J, LaterChangeText(S.LaterChange));
-  J.Key("signature");
-  J.String(std::string(SignatureVerdictName(v.Signature)));
-  J.Key("certificate");
-  J.String(std::string(CertificateVerdictName(v.Certificate)));
-  J.Key("revocation");
-  J.String(std::string("not checked"));
-  J.Key("not_before");
-  TextOrNull(J, v.NotBefore);
-  J.Key("not_after");
-  TextOrNull(J, v.NotAfter);
-  J.Key("time_stamp");
-  TextOrNull(J, v.TimeStamp);
+  TextsOrNull(J, {{"changes_after_signing", LaterChangeText(S.LaterChange)},
+                  {"signature", SignatureVerdictName(v.Signature)},
+                  {"certificate", CertificateVerdictName(v.Certificate)},
+                  {"revocation", "not checked"},
+                  {"not_before", v.NotBefore},
+                  {"not_after", v.NotAfter},
+                  {"time_stamp", v.TimeStamp}});
   J.Key("docmdp_permission");
   PositiveOrNull(J, static_cast<int>(S.DocMdpPermission));
   J.Key("reason");
