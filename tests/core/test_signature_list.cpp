@@ -155,20 +155,32 @@ TEST_F(SignatureListTest, MarksSavedIntoASignedFile) {
                "changed after signing: marks or form values added");
 }
 
+// Unusable ranges leave the signature unchecked, while its blob still names the signer.
 TEST_F(SignatureListTest, MalformedDictionariesAreUnreadable) {
-  const char* const files[] = {
-      "bad_range_past_end.pdf", "bad_range_overlap.pdf",  "bad_range_negative.pdf",
-      "bad_range_odd.pdf",      "bad_contents_empty.pdf", "bad_contents_huge.pdf",
-      "bad_no_range.pdf",       "bad_no_contents.pdf",
+  const struct {
+    const char* File;
+    const char* Signer;
+    TCertificateVerdict Certificate;
+  } cases[] = {
+      {"bad_range_past_end.pdf", "山田太郎", cvIssuerUnknown},
+      {"bad_range_overlap.pdf", "山田太郎", cvIssuerUnknown},
+      {"bad_range_negative.pdf", "山田太郎", cvIssuerUnknown},
+      {"bad_range_odd.pdf", "山田太郎", cvIssuerUnknown},
+      {"bad_no_range.pdf", "山田太郎", cvIssuerUnknown},
+      {"bad_contents_empty.pdf", "", cvUnreadable},
+      {"bad_contents_huge.pdf", "", cvUnreadable},
+      {"bad_no_contents.pdf", "", cvUnreadable},
   };
-  for (const char* file : files) {
-    SCOPED_TRACE(file);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
     std::vector<TPdfSignatureInfo> got;
-    ASSERT_NO_THROW(got = Read(Bytes(file)));
+    ASSERT_NO_THROW(got = Read(Bytes(c.File)));
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].Verification.Signature, svUnreadable);
-    EXPECT_EQ(got[0].Verification.Certificate, cvUnreadable);
+    EXPECT_EQ(got[0].Verification.Signer, c.Signer);
+    EXPECT_EQ(got[0].Verification.Certificate, c.Certificate);
     EXPECT_FALSE(got[0].CoversWholeFile);
+    EXPECT_EQ(got[0].LaterChange, slcUnknown);
   }
 }
 
