@@ -368,7 +368,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       Guarded([&] {
         for (const TPdfSignatureInfo& s : ReadSignatures(document, *bytes)) {
           Consume(s.Field);
-          Consume(static_cast<double>(s.Verification.Signature + s.LaterChange));
+          Consume(static_cast<double>(s.Verification.Signature) +
+                  static_cast<double>(s.LaterChange));
         }
       });
       Exercise(document, current);

@@ -20,6 +20,8 @@
 #include "shell/frame/position_keeper.h"
 #include "shell/memory/recent_files.h"
 #include "shell/reading/side_pane.h"
+#include "shell/reading/signature_bar.h"
+#include "shell/reading/signatures_model.h"
 #include "shell/reading/view_commands.h"
 
 using corvane::TMemoryStream;
@@ -96,6 +98,9 @@ void TMDIChild::init() {
   stream.SetPosition(0);
   // A protected document asks for its password; a cancelled question fails as before.
   LoadWithPassword(this, *control, stream, sourcefile);
+  TSignatureBar::Attach(
+      *this, *control,
+      *new TSignaturesModel(*this, *control, stream.Memory(), static_cast<size_t>(stream.Size())));
   if (initialpage) control->SetPageIndex(*initialpage);
   // A page asked for wins over the remembered one.
   if (TPositionKeeper* keeper = TPositionKeeper::Attach(*this, *control, sourcefile, initialpage)) {
