@@ -13,6 +13,7 @@
 #include "core/document.h"
 #include "core/link.h"
 #include "core/page.h"
+#include "core/signature_list.h"
 #include "core/types.h"
 
 using namespace corvane;
@@ -363,6 +364,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     auto bytes = std::make_shared<const std::vector<uint8_t>>(Data, Data + Size);
     Guarded([&] { document.LoadFromBytes(bytes); });
     if (document.Active()) {
+      // Before the pages are changed: the signatures are checked over the loaded bytes.
+      Guarded([&] {
+        for (const TPdfSignatureInfo& s : ReadSignatures(document, *bytes)) {
+          Consume(s.Field);
+          Consume(static_cast<double>(s.Verification.Signature) +
+                  static_cast<double>(s.LaterChange));
+        }
+      });
       Exercise(document, current);
       // A second load into the same object must release everything of the first. Its pages
       // are those already gone through, unless there are more than that.

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-translations-l10n fonts-noto-cjk xvfb xdotool openbox xclip imagemagick x11-utils
   at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon orca speech-dispatcher
-  poppler-utils mupdf-tools qpdf python3 libdeflate-dev
+  poppler-utils mupdf-tools qpdf python3 libdeflate-dev libssl-dev ca-certificates
   desktop-file-utils appstream groff-base strace ccache
   dpkg-dev lintian file
 )

@@ -60,6 +60,10 @@ const std::vector<TCommand>& Commands() {
        "                 [--uncheck NAME] [--select NAME=INDEX] [--password PW | --password-file "
        "FILE]\n",
        RunFill},
+      {"signatures",
+       "corvane-pdf signatures FILE [--password PW | --password-file FILE]\n"
+       "    Certificates are judged against the system's store; revocation is not checked.\n",
+       RunSignatures},
       {"print",
        "corvane-pdf print FILE --out OUT.pdf [--pages A-B] [--whole-sheet]\n"
        "                  [--paper a4|letter|WxH] [--dpi D] [--password PW | --password-file "

@@ -36,6 +36,7 @@ int RunAttachments(const TArgs& Args);
 int RunMerge(const TArgs& Args);
 int RunNup(const TArgs& Args);
 int RunFill(const TArgs& Args);
+int RunSignatures(const TArgs& Args);
 
 // Printing needs Qt, whose loading would slow the start of every other command, so it lives
 // in a program of its own, corvane-pdf-print: RunPrint is that program's command, and

@@ -219,6 +219,13 @@
   PDFIUM_REQUIRED(FPDF_BOOL, FPDF_CopyViewerPreferences, (FPDF_DOCUMENT dest_doc, FPDF_DOCUMENT src_doc)) \
   PDFIUM_REQUIRED(FPDF_BOOL, FPDF_SaveAsCopy, (FPDF_DOCUMENT document, FPDF_FILEWRITE* file_write, FPDF_DWORD flags)) \
   PDFIUM_REQUIRED(int, FPDF_GetSignatureCount, (FPDF_DOCUMENT document)) \
+  PDFIUM_REQUIRED(FPDF_SIGNATURE, FPDF_GetSignatureObject, (FPDF_DOCUMENT document, int index)) \
+  PDFIUM_REQUIRED(unsigned long, FPDFSignatureObj_GetContents, (FPDF_SIGNATURE signature, void* buffer, unsigned long length)) \
+  PDFIUM_REQUIRED(int, FPDFSignatureObj_GetByteRange, (FPDF_SIGNATURE signature, int* buffer, unsigned long length)) \
+  PDFIUM_REQUIRED(unsigned long, FPDFSignatureObj_GetSubFilter, (FPDF_SIGNATURE signature, char* buffer, unsigned long length)) \
+  PDFIUM_REQUIRED(unsigned long, FPDFSignatureObj_GetReason, (FPDF_SIGNATURE signature, void* buffer, unsigned long length)) \
+  PDFIUM_REQUIRED(unsigned long, FPDFSignatureObj_GetTime, (FPDF_SIGNATURE signature, char* buffer, unsigned long length)) \
+  PDFIUM_REQUIRED(unsigned int, FPDFSignatureObj_GetDocMDPPermission, (FPDF_SIGNATURE signature)) \
   PDFIUM_REQUIRED(FPDF_BOOL, FPDF_SaveWithVersion, (FPDF_DOCUMENT document, FPDF_FILEWRITE* file_write, FPDF_DWORD flags, int file_version)) \
   PDFIUM_REQUIRED(FPDF_BOOL, FSDK_SetUnSpObjProcessHandler, (UNSUPPORT_INFO* unsp_info)) \
   /* exported by some builds only */ \

@@ -105,6 +105,7 @@ const std::vector<std::vector<std::string>>& ReadingCommands() {
       {"outline"},
       {"fields"},
       {"attachments"},
+      {"signatures"},
   };
   return commands;
 }

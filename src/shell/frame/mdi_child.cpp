@@ -20,6 +20,8 @@
 #include "shell/frame/position_keeper.h"
 #include "shell/memory/recent_files.h"
 #include "shell/reading/side_pane.h"
+#include "shell/reading/signature_bar.h"
+#include "shell/reading/signatures_model.h"
 #include "shell/reading/view_commands.h"
 #include "shell/recovery/recovery_journal.h"
 #include "shell/recovery/recovery_offer.h"
@@ -118,6 +120,9 @@ void TMDIChild::init() {
       journal->Adopt(recovered->EntryPath);
     }
   }
+  TSignatureBar::Attach(
+      *this, *control,
+      *new TSignaturesModel(*this, *control, stream.Memory(), static_cast<size_t>(stream.Size())));
   if (initialpage) control->SetPageIndex(*initialpage);
   // A page asked for wins over the remembered one.
   if (TPositionKeeper* keeper = TPositionKeeper::Attach(*this, *control, sourcefile, initialpage)) {

@@ -12,6 +12,7 @@
 #include "shell/reading/marks_model.h"
 #include "shell/reading/outline_model.h"
 #include "shell/reading/quiet_list_view.h"
+#include "shell/reading/signatures_model.h"
 #include "shell/reading/thumbnail_model.h"
 #include "shell/reading/view_commands.h"
 
@@ -189,6 +190,7 @@ void TSidePane::Build() {
   FTabs->addTab(FOutlineView, QStringLiteral("目次"));
   FTabs->addTab(FPageView, QStringLiteral("ページ"));
   FTabs->addTab(FMarksView, QStringLiteral("注釈"));
+  TSignaturesModel::AddTab(*FTabs, FWindow, FControl);
   FSplitter->addWidget(FTabs);
   FSplitter->addWidget(content);
   FSplitter->setStretchFactor(0, 0);
