@@ -9,9 +9,11 @@
 #include "control/pdf_control.h"
 #include "core/outline.h"
 #include "shell/app/application.h"
+#include "shell/reading/find_bar.h"
 #include "shell/reading/marks_model.h"
 #include "shell/reading/outline_model.h"
 #include "shell/reading/quiet_list_view.h"
+#include "shell/reading/search_results_panel.h"
 #include "shell/reading/thumbnail_model.h"
 #include "shell/reading/view_commands.h"
 
@@ -68,7 +70,10 @@ TSidePane::TSidePane(QMdiSubWindow& Window, TPdfControl& Control)
   FMarkTimer.setSingleShot(true);
   FMarkTimer.setInterval(MarkDelayMs);
   connect(&FMarkTimer, &QTimer::timeout, this, [this] { MarkCurrent(); });
-  if (TViewCommands* commands = TViewCommands::Of(&Window)) commands->AddMenuAction(ToggleAction);
+  if (TViewCommands* commands = TViewCommands::Of(&Window)) {
+    commands->AddMenuAction(ToggleAction);
+    commands->FindBar()->OnSearchStarted = [this] { ShowResults(); };
+  }
   if (open) SetOpen(true);
 }
 
@@ -189,6 +194,10 @@ void TSidePane::Build() {
   FTabs->addTab(FOutlineView, QStringLiteral("目次"));
   FTabs->addTab(FPageView, QStringLiteral("ページ"));
   FTabs->addTab(FMarksView, QStringLiteral("注釈"));
+  if (TViewCommands* commands = TViewCommands::Of(&FWindow)) {
+    FResultsPanel = new TSearchResultsPanel(commands->FindBar()->Results(), FTabs);
+    FTabs->addTab(FResultsPanel, QStringLiteral("検索結果"));
+  }
   FSplitter->addWidget(FTabs);
   FSplitter->addWidget(content);
   FSplitter->setStretchFactor(0, 0);
@@ -360,6 +369,14 @@ void TSidePane::GoToMark(const QModelIndex& Index) {
     FControl.SetPageIndex(page);
     FControl.MarkupTool().SelectMark(mark);
   });
+}
+
+void TSidePane::ShowResults() {
+  // Neither is the reader's own choice: the next windows open as before.
+  SetOpen(true);
+  if (!FResultsPanel) return;
+  FState.Tab = sptResults;
+  ShowTab();
 }
 
 void TSidePane::UserChanged() {
