@@ -69,4 +69,25 @@ class TPdfBuilder {
   std::vector<std::string> FObjects;
 };
 
+// A document of A4 pages, one line of Helvetica text per page (PDF string syntax).
+inline std::string PagesPdf(const std::vector<std::string>& Texts) {
+  TPdfBuilder b;
+  const int catalog = b.Add("");
+  const int pages = b.Add("");
+  const int font = b.Add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  std::string kids;
+  for (const std::string& text : Texts) {
+    const int content = b.AddContent("BT /F1 12 Tf 72 770 Td (" + text + ") Tj ET");
+    const int page =
+        b.Add("<< /Type /Page /Parent " + std::to_string(pages) +
+              " 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 " + std::to_string(font) +
+              " 0 R >> >> /Contents " + std::to_string(content) + " 0 R >>");
+    kids += std::to_string(page) + " 0 R ";
+  }
+  b.Set(catalog, "<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R >>");
+  b.Set(pages,
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(Texts.size()) + " >>");
+  return b.Build(catalog);
+}
+
 }  // namespace corvane::test

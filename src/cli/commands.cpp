@@ -14,11 +14,13 @@ const std::vector<TCommand>& Commands() {
       {"text", "corvane-pdf text FILE [--page N] [--password PW | --password-file FILE]\n",
        RunText},
       {"find",
-       "corvane-pdf find FILE [--page N] [--match-case] [--match-width] [--match-kana]\n"
-       "                 [--whole-word] [--backward] [--password PW | --password-file FILE]\n"
-       "                 [--] TEXT\n"
+       "corvane-pdf find FILE... [--page N] [--match-case] [--match-width] [--match-kana]\n"
+       "                 [--whole-word] [--backward] [--context N]\n"
+       "                 [--password PW | --password-file FILE] [--] TEXT\n"
        "    Full-width and half-width forms, hiragana and katakana, and capital and small\n"
-       "    letters match each other unless --match-width, --match-kana, --match-case.\n",
+       "    letters match each other unless --match-width, --match-kana, --match-case.\n"
+       "    --context N adds \"before\", \"text\" and \"after\": the hit and up to N characters\n"
+       "    on each side, on one line. With several files each hit names its \"file\".\n",
        RunFind},
       {"render",
        "corvane-pdf render FILE [--page N | --pages A-B] [--dpi D | --size WxH]\n"

@@ -1,5 +1,9 @@
 // info, text and find: facts about the document and the text of its pages.
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/args.h"
 #include "cli/commands.h"
@@ -9,6 +13,7 @@
 #include "cli/utf.h"
 #include "core/document.h"
 #include "core/folded_search.h"
+#include "core/hit_context.h"
 #include "core/page.h"
 
 namespace corvane::cli {
@@ -95,43 +100,67 @@ int RunFind(const TArgs& Args) {
                             {"--match-width"},
                             {"--match-kana"},
                             {"--whole-word"},
-                            {"--backward"}});
-  a.RequirePositionals(2, "FILE and TEXT");
-  const std::string& needle = a.Positionals()[1];
+                            {"--backward"},
+                            {"--context", true}});
+  if (a.Positionals().size() < 2) throw EUsageError("missing FILE and TEXT");
+  const std::string& needle = a.Positionals().back();
   if (needle.empty()) throw EUsageError("the search text is empty");
-  TPdfDocument doc;
-  OpenDocument(doc, a.Positionals()[0], PasswordOption(a));
-  const TPageSpan pages = SelectedPages(a, doc);
+  const std::vector<std::string> files(a.Positionals().begin(), a.Positionals().end() - 1);
+  const std::optional<std::string> contextText = a.Value("--context");
+  const int context = contextText ? ParseInt(*contextText, "--context", 0, 10000) : -1;
   const bool backward = a.Has("--backward");
+  // One file keeps the output it always had; with several each hit names its file.
+  const bool named = files.size() > 1;
+  const TSecretString password = PasswordOption(a);
   const TFoldedSearch search(ToUtf16(needle), {a.Has("--match-case"), a.Has("--match-width"),
                                                a.Has("--match-kana"), a.Has("--whole-word")});
 
   TJsonWriter j;
   j.BeginArray();
-  for (int n = 0; n < pages.Count(); ++n) {
-    const int i = backward ? pages.Last - n : pages.First + n;
-    TPdfPage& page = doc.GetPage(i);
-    std::vector<TTextHit> hits = search.Find(page.ReadAllText());
-    if (backward) std::reverse(hits.begin(), hits.end());
-    for (const TTextHit& hit : hits) {
-      j.BeginObject();
-      j.Key("page");
-      j.Number(i + 1);
-      j.Key("index");
-      j.Number(hit.CharIndex);
-      j.Key("count");
-      j.Number(hit.Count);
-      j.Key("rects");
-      j.BeginArray();
-      const int rects = page.GetTextRectCount(hit.CharIndex, hit.Count);
-      for (int r = 0; r < rects; ++r) {
-        const TPdfRect rect = page.GetTextRect(r);
-        j.Floats({rect.Left, rect.Top, rect.Right, rect.Bottom});
+  for (size_t f = 0; f < files.size(); ++f) {
+    const std::string& file = files[backward ? files.size() - 1 - f : f];
+    TPdfDocument doc;
+    OpenDocument(doc, file, password);
+    const TPageSpan pages = SelectedPages(a, doc);
+    for (int n = 0; n < pages.Count(); ++n) {
+      const int i = backward ? pages.Last - n : pages.First + n;
+      TPdfPage& page = doc.GetPage(i);
+      const std::u16string text = page.ReadAllText();
+      std::vector<TTextHit> hits = search.Find(text);
+      if (backward) std::reverse(hits.begin(), hits.end());
+      for (const TTextHit& hit : hits) {
+        j.BeginObject();
+        if (named) {
+          j.Key("file");
+          j.String(file);
+        }
+        j.Key("page");
+        j.Number(i + 1);
+        j.Key("index");
+        j.Number(hit.CharIndex);
+        j.Key("count");
+        j.Number(hit.Count);
+        j.Key("rects");
+        j.BeginArray();
+        const int rects = page.GetTextRectCount(hit.CharIndex, hit.Count);
+        for (int r = 0; r < rects; ++r) {
+          const TPdfRect rect = page.GetTextRect(r);
+          j.Floats({rect.Left, rect.Top, rect.Right, rect.Bottom});
+        }
+        j.EndArray();
+        if (context >= 0) {
+          const THitText around = HitText(text, hit, context, context);
+          for (const auto& [key, part] :
+               {std::pair{"before", &around.Before}, std::pair{"text", &around.Hit},
+                std::pair{"after", &around.After}}) {
+            j.Key(key);
+            j.String(*part);
+          }
+        }
+        j.EndObject();
       }
-      j.EndArray();
-      j.EndObject();
+      page.Close();
     }
-    page.Close();
   }
   j.EndArray();
   WriteStdout(j.Text());

@@ -45,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
         TUsageCase{"PageNotANumber", {"text", "@", "--page", "two"}, "whole number"},
         TUsageCase{"PageZero", {"text", "@", "--page", "0"}, "between 1 and"},
         TUsageCase{"FindWithoutText", {"find", "@"}, "missing FILE and TEXT"},
+        TUsageCase{"FindContextNegative", {"find", "@", "--context", "-1", "x"}, "between 0 and"},
+        TUsageCase{
+            "FindContextNotANumber", {"find", "@", "--context", "some", "x"}, "whole number"},
         TUsageCase{"RenderWithoutTarget", {"render", "@"}, "--out, --out-dir or --discard"},
         TUsageCase{"RenderTwoTargets",
                    {"render", "@", "--discard", "--out", "a.png"},

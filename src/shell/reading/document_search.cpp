@@ -4,6 +4,8 @@
 #include <climits>
 #include <exception>
 
+#include <QMetaMethod>
+
 #include "core/annotation.h"
 #include "core/document.h"
 #include "core/page.h"
@@ -25,12 +27,16 @@ void TDocumentSearch::Start(corvane::TPdfDocument& Document, const TSearchQuery&
   FFromPage = FScanCursor;
   FFromOrdinal = -1;
   if (count > 0) FTimer.start();
-  if (OnProgress) OnProgress();
+  const unsigned generation = FGeneration;
+  emit Restarted();
+  if (generation == FGeneration && OnProgress) OnProgress();
 }
 
 void TDocumentSearch::Cancel() {
   Reset(nullptr, {});
-  if (OnProgress) OnProgress();
+  const unsigned generation = FGeneration;
+  emit Restarted();
+  if (generation == FGeneration && OnProgress) OnProgress();
 }
 
 void TDocumentSearch::Reset(corvane::TPdfDocument* Document, const TSearchQuery& Query) {
@@ -179,16 +185,37 @@ int TDocumentSearch::NextUnscanned() {
 }
 
 void TDocumentSearch::CountPage(int Page) {
+  static const std::u16string NoText;
+  const bool listened = isSignalConnected(QMetaMethod::fromSignal(&TDocumentSearch::PageSearched));
+  std::vector<corvane::TTextHit> hits;
+  const std::u16string* text = &NoText;
   int count = 0;
   try {
-    count = Page == FHitsPage ? static_cast<int>(FHits.size()) : FFinder->Count(PageText(Page));
+    if (listened) {
+      text = &PageText(Page);
+      hits = Page == FHitsPage ? FHits : FFinder->Find(*text);
+      count = static_cast<int>(hits.size());
+    } else {
+      count = Page == FHitsPage ? static_cast<int>(FHits.size()) : FFinder->Count(PageText(Page));
+    }
   } catch (const std::exception&) {
     // A page that cannot be opened has nothing to find; the search goes on.
     count = 0;
+    hits.clear();
+    text = &NoText;
   }
   FCounts[static_cast<size_t>(Page)] = count;
   ++FScanned;
   FTotal += count;
+  if (listened) emit PageSearched(Page, hits, *text);
+}
+
+void TDocumentSearch::Choose(int Page, int Ordinal) {
+  if (!Active() || Page < 0 || Page >= PageCount() ||
+      FCounts[static_cast<size_t>(Page)] <= Ordinal || Ordinal < 0)
+    return;
+  Land(Page, Ordinal);
+  if (OnProgress) OnProgress();
 }
 
 void TDocumentSearch::Slice() {

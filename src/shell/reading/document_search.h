@@ -40,6 +40,8 @@ struct TSearchMatch {
 };
 
 class TDocumentSearch : public QObject {
+  Q_OBJECT
+
  public:
   explicit TDocumentSearch(QObject* Parent = nullptr);
 
@@ -71,6 +73,9 @@ class TDocumentSearch : public QObject {
   const corvane::TPageTextCache& TextCache() const { return FTexts; }
   // 1-based number of the current match among all, 0 when unknown or none.
   int CurrentNumber() const;
+  // Makes the match Ordinal of Page, a counted page, the current one and reports it through
+  // OnMatch, as a move onto it would; the next moves go on from there.
+  void Choose(int Page, int Ordinal);
 
   // Counts every page that is left without returning to the event loop.
   void RunToEnd();
@@ -81,6 +86,14 @@ class TDocumentSearch : public QObject {
   std::function<void()> OnProgress;
   // A requested move has landed on a match.
   std::function<void(const TSearchMatch&)> OnMatch;
+
+ signals:
+  // A page counted, with its hits and the text they index; only while someone listens are
+  // the hits found rather than counted.
+  void PageSearched(int Page, const std::vector<corvane::TTextHit>& Hits,
+                    const std::u16string& Text);
+  // A new search started, or the search was cancelled: every hit reported before is gone.
+  void Restarted();
 
  private:
   // Ends any search under way and starts over on Document (none: nothing to search).

@@ -1,9 +1,12 @@
 #include "shell/reading/find_bar.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QShortcut>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "control/pdf_control.h"
@@ -32,20 +35,32 @@ void ScrollIntoView(TPdfControl& Control, const corvane::TRect& R) {
 }  // namespace
 
 TFindBar::TFindBar(TPdfControl& Control, QWidget* Parent)
-    : QWidget(Parent), FControl(Control), FSearch(), FMarks(Control, FSearch, this) {
+    : QWidget(Parent),
+      FControl(Control),
+      FSearch(),
+      FMarks(Control, FSearch, this),
+      FResults(this) {
   setObjectName(QStringLiteral("FindBar"));
   setAccessibleName(QStringLiteral("検索バー"));
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(4, 2, 4, 2);
+  // Two rows: the text, the moves and the count above the options, so that a narrow window
+  // (the frame's first size with the side pane open) cuts none of them off.
+  auto* rows = new QVBoxLayout(this);
+  rows->setContentsMargins(4, 2, 4, 2);
+  rows->setSpacing(2);
+  auto* layout = new QHBoxLayout();
   layout->setSpacing(4);
+  auto* options = new QHBoxLayout();
+  options->setSpacing(8);
+  rows->addLayout(layout);
+  rows->addLayout(options);
 
   FEdit = new QLineEdit(this);
   FEdit->setObjectName(QStringLiteral("FindText"));
   FEdit->setAccessibleName(QStringLiteral("検索する文字列"));
   FEdit->setPlaceholderText(QStringLiteral("検索"));
-  FEdit->setMinimumWidth(160);
+  FEdit->setMinimumWidth(100);
   FEdit->installEventFilter(this);
-  layout->addWidget(FEdit);
+  layout->addWidget(FEdit, 1);
 
   auto button = [this, layout](const char* Name, const char* Caption, const char* Tip) {
     auto* b = new QPushButton(QString::fromUtf8(Caption), this);
@@ -53,6 +68,8 @@ TFindBar::TFindBar(TPdfControl& Control, QWidget* Parent)
     b->setToolTip(QString::fromUtf8(Tip));
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoDefault(false);
+    // The style's least width for a push button is wider than these captions need.
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
     layout->addWidget(b);
     return b;
   };
@@ -61,24 +78,31 @@ TFindBar::TFindBar(TPdfControl& Control, QWidget* Parent)
   connect(FPrevious, &QPushButton::clicked, this, [this] { FindPrevious(); });
   connect(FNext, &QPushButton::clicked, this, [this] { FindNext(); });
 
-  auto check = [this, layout](const char* Name, const char* Caption) {
+  // Short captions; the full text is the tooltip and the name a screen reader says.
+  auto check = [this, options](const char* Name, const char* Caption, const char* Full) {
     auto* c = new QCheckBox(QString::fromUtf8(Caption), this);
     c->setObjectName(QString::fromLatin1(Name));
+    c->setToolTip(QString::fromUtf8(Full));
+    c->setAccessibleName(QString::fromUtf8(Full));
     c->setFocusPolicy(Qt::TabFocus);
-    layout->addWidget(c);
+    c->setMinimumWidth(c->sizeHint().width());
+    options->addWidget(c);
     connect(c, &QCheckBox::toggled, this, [this] {
       if (!FEdit->text().isEmpty()) QueryChanged();
     });
     return c;
   };
-  FMatchCase = check("FindMatchCase", "大文字と小文字を区別");
-  FWholeWord = check("FindWholeWord", "単語単位");
-  FMatchWidth = check("FindMatchWidth", "全角と半角を区別");
-  FMatchKana = check("FindMatchKana", "ひらがなとカタカナを区別");
+  FMatchCase = check("FindMatchCase", "大/小", "大文字と小文字を区別");
+  FWholeWord = check("FindWholeWord", "単語", "単語単位");
+  FMatchWidth = check("FindMatchWidth", "全/半", "全角と半角を区別");
+  FMatchKana = check("FindMatchKana", "かな", "ひらがなとカタカナを区別");
+  FAllDocuments = check("FindAllDocuments", "全文書", "開いているすべての文書");
+  options->addStretch(1);
 
   FCounter = new QLabel(this);
   FCounter->setObjectName(QStringLiteral("FindCounter"));
-  FCounter->setMinimumWidth(110);
+  FCounter->setMinimumWidth(
+      FCounter->fontMetrics().horizontalAdvance(QStringLiteral("検索中… 99999 件")) + 4);
   layout->addWidget(FCounter);
   FNotice = new corvane::TSpokenNotice(this);
   FProgress = new QProgressBar(this);
@@ -89,7 +113,6 @@ TFindBar::TFindBar(TPdfControl& Control, QWidget* Parent)
   FProgress->setTextVisible(false);
   FProgress->hide();
   layout->addWidget(FProgress);
-  layout->addStretch(1);
 
   FClose = new QToolButton(this);
   FClose->setObjectName(QStringLiteral("FindClose"));
@@ -116,8 +139,8 @@ TFindBar::TFindBar(TPdfControl& Control, QWidget* Parent)
 }
 
 TSearchQuery TFindBar::Query() const {
-  return {FEdit->text(), FMatchCase->isChecked(), FWholeWord->isChecked(),
-          FMatchWidth->isChecked(), FMatchKana->isChecked()};
+  return {FEdit->text(), FMatchCase->isChecked(), FWholeWord->isChecked(), FMatchWidth->isChecked(),
+          FMatchKana->isChecked()};
 }
 
 void TFindBar::Open() {
@@ -130,6 +153,7 @@ void TFindBar::Open() {
 }
 
 void TFindBar::Close() {
+  StopAllDocuments();
   FSearch.Cancel();
   FMarks.Clear();
   // The page takes the focus before the bar hides: hiding the focused field first would hand
@@ -141,12 +165,44 @@ void TFindBar::Close() {
 void TFindBar::QueryChanged() {
   const TSearchQuery query = Query();
   if (query.Text.isEmpty()) {
+    StopAllDocuments();
     FSearch.Cancel();
     FMarks.Clear();
+    FResults.Reset(false);
     return;
   }
-  FSearch.Start(FControl.Document(), query, FControl.PageIndex());
+  if (FAllDocuments->isChecked() && OnAllDocuments) {
+    OnAllDocuments(&query);
+  } else {
+    StopAllDocuments();
+    FResults.Reset(false);
+    FResults.AddSource(FSearch, DocumentName(),
+                       [this](int Page, int Ordinal) { FSearch.Choose(Page, Ordinal); });
+    FSearch.Start(FControl.Document(), query, FControl.PageIndex());
+  }
   FMarks.Update();
+  if (OnSearchStarted) OnSearchStarted();
+}
+
+void TFindBar::Follow(const TSearchQuery* Query) {
+  if (Query != nullptr) {
+    FSearch.Start(FControl.Document(), *Query, FControl.PageIndex());
+    FMarks.Update();
+  } else if (isHidden()) {
+    FSearch.Cancel();
+    FMarks.Clear();
+  }
+}
+
+void TFindBar::StopAllDocuments() {
+  if (OnAllDocuments) OnAllDocuments(nullptr);
+}
+
+QString TFindBar::DocumentName() const {
+  for (const QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
+    if (qobject_cast<const QMdiSubWindow*>(w) != nullptr)
+      return QFileInfo(w->windowTitle()).fileName();
+  return {};
 }
 
 void TFindBar::FindNext() {
@@ -164,6 +220,7 @@ void TFindBar::FindPrevious() {
 }
 
 void TFindBar::ShowMatch(const TSearchMatch& Match) {
+  FResults.MatchShown(&FSearch, Match.Page, Match.Ordinal);
   FControl.SetPageIndex(Match.Page);
   FControl.SelectText(Match.CharIndex, Match.Count);
   if (corvane::TPdfPage* page = FControl.CurrentPage()) {

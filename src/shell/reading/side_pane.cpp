@@ -9,10 +9,12 @@
 #include "control/pdf_control.h"
 #include "core/outline.h"
 #include "shell/app/application.h"
+#include "shell/reading/find_bar.h"
 #include "shell/reading/marks_model.h"
 #include "shell/reading/outline_model.h"
 #include "shell/reading/quiet_list_view.h"
 #include "shell/reading/signatures_model.h"
+#include "shell/reading/search_results_panel.h"
 #include "shell/reading/thumbnail_model.h"
 #include "shell/reading/view_commands.h"
 
@@ -69,7 +71,10 @@ TSidePane::TSidePane(QMdiSubWindow& Window, TPdfControl& Control)
   FMarkTimer.setSingleShot(true);
   FMarkTimer.setInterval(MarkDelayMs);
   connect(&FMarkTimer, &QTimer::timeout, this, [this] { MarkCurrent(); });
-  if (TViewCommands* commands = TViewCommands::Of(&Window)) commands->AddMenuAction(ToggleAction);
+  if (TViewCommands* commands = TViewCommands::Of(&Window)) {
+    commands->AddMenuAction(ToggleAction);
+    commands->FindBar()->OnSearchStarted = [this] { ShowResults(); };
+  }
   if (open) SetOpen(true);
 }
 
@@ -191,6 +196,10 @@ void TSidePane::Build() {
   FTabs->addTab(FPageView, QStringLiteral("ページ"));
   FTabs->addTab(FMarksView, QStringLiteral("注釈"));
   TSignaturesModel::AddTab(*FTabs, FWindow, FControl);
+  if (TViewCommands* commands = TViewCommands::Of(&FWindow)) {
+    FResultsPanel = new TSearchResultsPanel(commands->FindBar()->Results(), FTabs);
+    FTabs->addTab(FResultsPanel, QStringLiteral("検索結果"));
+  }
   FSplitter->addWidget(FTabs);
   FSplitter->addWidget(content);
   FSplitter->setStretchFactor(0, 0);
@@ -362,6 +371,14 @@ void TSidePane::GoToMark(const QModelIndex& Index) {
     FControl.SetPageIndex(page);
     FControl.MarkupTool().SelectMark(mark);
   });
+}
+
+void TSidePane::ShowResults() {
+  // Neither is the reader's own choice: the next windows open as before.
+  SetOpen(true);
+  if (!FResultsPanel) return;
+  FState.Tab = sptResults;
+  ShowTab();
 }
 
 void TSidePane::UserChanged() {

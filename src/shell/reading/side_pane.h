@@ -1,6 +1,7 @@
 #pragma once
 // TSidePane: the side pane of a document window, beside its page view: 目次, the document's
-// outline as a tree, ページ, the pages as thumbnails, and 注釈, the document's marks. F9 and the
+// outline as a tree, ページ, the pages as thumbnails, 注釈, the document's marks, and 検索結果,
+// the hits of the find bar's search, which a search brings up. F9 and the
 // page's context menu open and close it; F6 moves the focus between the pane and the page. Until it
 // is first opened the window is left exactly as it was: the pane's widgets, models and splitter are
 // made then. It talks to the page view only through its page-changing calls and ViewChanged,
@@ -17,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+#include "shell/reading/search_results_panel.h"
+
 namespace corvane {
 class TPdfControl;
 }
@@ -24,7 +27,7 @@ class TOutlineModel;
 class TThumbnailModel;
 class TMarksModel;
 
-enum TSidePaneTab { sptOutline = 0, sptPages = 1, sptMarks = 2 };
+enum TSidePaneTab { sptOutline = 0, sptPages = 1, sptMarks = 2, sptResults = 3 };
 
 // What the pane shows: the state of one window, and the session's default for new windows.
 struct TSidePaneState {
@@ -71,6 +74,7 @@ class TSidePane : public QObject {
   TThumbnailModel* ThumbnailModel() const { return FThumbnails.get(); }
   QListView* MarksView() const { return FMarksView.data(); }
   TMarksModel* MarksModel() const { return FMarks.get(); }
+  TSearchResultsPanel* ResultsPanel() const { return FResultsPanel.data(); }
 
  private:
   void Build();
@@ -83,6 +87,8 @@ class TSidePane : public QObject {
   void GoToEntry(const QModelIndex& Index);
   void GoToMark(const QModelIndex& Index);
   void UserChanged();
+  // A search began: the pane opens on its hits.
+  void ShowResults();
 
   QMdiSubWindow& FWindow;
   corvane::TPdfControl& FControl;
@@ -93,6 +99,7 @@ class TSidePane : public QObject {
   QPointer<QTreeView> FOutlineView;
   QPointer<QListView> FPageView;
   QPointer<QListView> FMarksView;
+  QPointer<TSearchResultsPanel> FResultsPanel;
   // Unparented: the views are given no model before these go.
   std::unique_ptr<TOutlineModel> FOutline;
   std::unique_ptr<TThumbnailModel> FThumbnails;

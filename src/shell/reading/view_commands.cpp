@@ -10,6 +10,7 @@
 #include "core/annotation.h"
 #include "core/page.h"
 #include "shell/app/application.h"
+#include "shell/reading/all_documents_search.h"
 #include "shell/reading/find_bar.h"
 #include "shell/reading/night_reading.h"
 #include "shell/reading/view_zoom.h"
@@ -45,6 +46,7 @@ TViewCommands::TViewCommands(QMdiSubWindow& Window, TPdfControl& Control)
   layout->setSpacing(0);
   layout->addWidget(&Control, 1);
   FFindBar = new TFindBar(Control, pane);
+  new TAllDocumentsSearch(*FFindBar);
   layout->addWidget(FFindBar);
   Window.setWidget(pane);
 

@@ -38,26 +38,7 @@ namespace {
 using corvane::TPdfControl;
 using corvane::TPdfDocument;
 
-// A document of A4 pages, one line of Helvetica text per page.
-std::string PagesPdf(const std::vector<std::string>& Texts) {
-  corvane::test::TPdfBuilder b;
-  const int catalog = b.Add("");
-  const int pages = b.Add("");
-  const int font = b.Add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-  std::string kids;
-  for (const std::string& text : Texts) {
-    const int content = b.AddContent("BT /F1 12 Tf 72 770 Td (" + text + ") Tj ET");
-    const int page =
-        b.Add("<< /Type /Page /Parent " + std::to_string(pages) +
-              " 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 " + std::to_string(font) +
-              " 0 R >> >> /Contents " + std::to_string(content) + " 0 R >>");
-    kids += std::to_string(page) + " 0 R ";
-  }
-  b.Set(catalog, "<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R >>");
-  b.Set(pages,
-        "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(Texts.size()) + " >>");
-  return b.Build(catalog);
-}
+using corvane::test::PagesPdf;
 
 // "needle" on pages 1 (once) and 3 (twice), "Needle" on page 4, nothing on 0, 2 and 5.
 const std::vector<std::string> NeedlePages = {
