@@ -13,8 +13,8 @@
 #include "shell/reading/marks_model.h"
 #include "shell/reading/outline_model.h"
 #include "shell/reading/quiet_list_view.h"
-#include "shell/reading/signatures_model.h"
 #include "shell/reading/search_results_panel.h"
+#include "shell/reading/signatures_model.h"
 #include "shell/reading/thumbnail_model.h"
 #include "shell/reading/view_commands.h"
 
