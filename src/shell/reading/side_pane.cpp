@@ -195,11 +195,12 @@ void TSidePane::Build() {
   FTabs->addTab(FOutlineView, QStringLiteral("目次"));
   FTabs->addTab(FPageView, QStringLiteral("ページ"));
   FTabs->addTab(FMarksView, QStringLiteral("注釈"));
-  TSignaturesModel::AddTab(*FTabs, FWindow, FControl);
   if (TViewCommands* commands = TViewCommands::Of(&FWindow)) {
     FResultsPanel = new TSearchResultsPanel(commands->FindBar()->Results(), FTabs);
     FTabs->addTab(FResultsPanel, QStringLiteral("検索結果"));
   }
+  // Last, since only signed documents have it: the other tabs keep their places.
+  TSignaturesModel::AddTab(*FTabs, FWindow, FControl);
   FSplitter->addWidget(FTabs);
   FSplitter->addWidget(content);
   FSplitter->setStretchFactor(0, 0);
