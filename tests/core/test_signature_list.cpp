@@ -49,6 +49,7 @@ struct TExpected {
   TSignatureLaterChange Later;
   std::u16string Field = u"Signature1";
   std::string Digest = "SHA-256";
+  int Page = 0;
 };
 
 struct TFileCase {
@@ -71,6 +72,8 @@ TEST_F(SignatureListTest, VerdictsOfEachFixture) {
       {"two_signatures.pdf",
        {{"山田太郎", svValid, cvIssuerUnknown, false, slcMarksOrForms},
         {"佐藤花子", svValid, cvIssuerUnknown, true, slcNone, u"Signature2"}}},
+      {"page_two.pdf",
+       {{"山田太郎", svValid, cvIssuerUnknown, true, slcNone, u"Signature1", "SHA-256", 1}}},
       {"sha1.pdf", {{"山田太郎", svValid, cvIssuerUnknown, true, slcNone, u"Signature1", "SHA-1"}}},
   };
   for (const TFileCase& c : cases) {
@@ -89,7 +92,7 @@ TEST_F(SignatureListTest, VerdictsOfEachFixture) {
       EXPECT_EQ(s.CoversWholeFile, e.Whole);
       EXPECT_STREQ(LaterChangeText(s.LaterChange), LaterChangeText(e.Later));
       EXPECT_EQ(s.Field, e.Field);
-      EXPECT_EQ(s.PageIndex, 0);
+      EXPECT_EQ(s.PageIndex, e.Page);
       EXPECT_EQ(s.Verification.Digest, e.Digest);
       EXPECT_EQ(s.Reason, u"Contract approval");
       EXPECT_EQ(s.DictionaryTime, "2024-04-01T12:00:00+09:00");
