@@ -29,15 +29,16 @@ class SignaturesTest : public TFrameTest {
   }
   static void TearDownTestSuite() { Signed.reset(); }
 
+  // Each test starts with the pane closed, whatever the one before chose.
   void SetUp() override {
     TFrameTest::SetUp();
-    form->resize(900, 800);
-    TSidePane::SessionDefault() = TSidePaneState{};
+    ResetPane();
   }
   void TearDown() override {
     TFrameTest::TearDown();
-    TSidePane::SessionDefault() = TSidePaneState{};
+    ResetPane();
   }
+  static void ResetPane() { TSidePane::SessionDefault() = TSidePaneState{}; }
 
   TMDIChild* Open(const QString& Path) {
     form->OpenChildWindow(Path);
