@@ -72,6 +72,7 @@ TEST_F(SignatureListTest, VerdictsOfEachFixture) {
       {"two_signatures.pdf",
        {{"山田太郎", svValid, cvIssuerUnknown, false, slcMarksOrForms},
         {"佐藤花子", svValid, cvIssuerUnknown, true, slcNone, u"Signature2"}}},
+      {"timestamped.pdf", {valid}},
       {"page_two.pdf",
        {{"山田太郎", svValid, cvIssuerUnknown, true, slcNone, u"Signature1", "SHA-256", 1}}},
       {"sha1.pdf", {{"山田太郎", svValid, cvIssuerUnknown, true, slcNone, u"Signature1", "SHA-1"}}},
@@ -116,6 +117,19 @@ TEST_F(SignatureListTest, SignerCertificateAndTimes) {
   EXPECT_TRUE(v.TimeStamp.empty());
   EXPECT_EQ(got[0].ByteRange.size(), 4u);
   EXPECT_EQ(got[0].ByteRange[0], 0);
+}
+
+// A time-stamp token kept as the signer's unsigned attribute leaves the signature as it was.
+TEST_F(SignatureListTest, TimeStampToken) {
+  const std::vector<TPdfSignatureInfo> stamped = Read(Bytes("timestamped.pdf"));
+  ASSERT_EQ(stamped.size(), 1u);
+  const std::string& time = stamped[0].Verification.TimeStamp;
+  ASSERT_EQ(time.size(), 20u) << time;
+  EXPECT_EQ(time.substr(0, 2), "20");
+  EXPECT_EQ(time.back(), 'Z');
+  const std::vector<TPdfSignatureInfo> plain = Read(Bytes("valid.pdf"));
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_TRUE(plain[0].Verification.TimeStamp.empty());
 }
 
 // The system's store is where trust comes from; OpenSSL lets SSL_CERT_FILE stand for it.

@@ -110,6 +110,16 @@ TEST_F(SignaturesTest, TheButtonOpensTheTabAndASignatureTurnsToItsPage) {
 
   QTest::mouseClick(bar->CloseButton(), Qt::LeftButton);
   EXPECT_FALSE(bar->isVisible());
+  EXPECT_FALSE(row.contains(QStringLiteral("タイムスタンプ")));
+}
+
+TEST_F(SignaturesTest, ATimeStampIsListed) {
+  TMDIChild* child = OpenSigned("timestamped.pdf");
+  TSignatureBar::ShowSignatures(*child);
+  QListView* view = SignaturesView(child);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->model()->index(0, 0).data().toString().contains(
+      QStringLiteral("\nタイムスタンプ: 20")));
 }
 
 TEST_F(SignaturesTest, ThePaneOpenBeforeTheFileWasReadGetsTheTab) {
