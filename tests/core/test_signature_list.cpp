@@ -73,6 +73,7 @@ TEST_F(SignatureListTest, VerdictsOfEachFixture) {
        {{"山田太郎", svValid, cvIssuerUnknown, false, slcMarksOrForms},
         {"佐藤花子", svValid, cvIssuerUnknown, true, slcNone, u"Signature2"}}},
       {"timestamped.pdf", {valid}},
+      {"cades.pdf", {valid}},
       {"page_two.pdf",
        {{"山田太郎", svValid, cvIssuerUnknown, true, slcNone, u"Signature1", "SHA-256", 1}}},
       {"sha1.pdf", {{"山田太郎", svValid, cvIssuerUnknown, true, slcNone, u"Signature1", "SHA-1"}}},
