@@ -91,7 +91,8 @@ install -d "$stage/DEBIAN"
   >"$stage/DEBIAN/md5sums"
 chmod 0644 "$stage/DEBIAN/md5sums"
 # Recommends: what the programs load at run time by name, which no binary's links can show:
-# a font with Japanese glyphs for the captions, and Qt's own translations for its dialogs.
+# a font with Japanese glyphs for the captions, Qt's own translations for its dialogs, and the
+# system's certificate store that signers' certificates are judged against.
 cat >"$stage/DEBIAN/control" <<EOF
 Package: corvane
 Version: $version
@@ -99,7 +100,7 @@ Architecture: $arch
 Maintainer: Corvane developers <corvane@users.noreply.github.com>
 Installed-Size: $(du -sk --exclude=DEBIAN "$stage" | cut -f1)
 Depends: $depends
-Recommends: fonts-noto-cjk | fonts-ipafont-gothic, qt6-translations-l10n
+Recommends: fonts-noto-cjk | fonts-ipafont-gothic, qt6-translations-l10n, ca-certificates
 Section: graphics
 Priority: optional
 Description: fast multiple-document PDF viewer with a Japanese interface

@@ -118,6 +118,15 @@ TEST_F(CliSignatures, ReportOfAFileChangedAfterSigning) {
   EXPECT_TRUE(s["time_stamp"].IsNull());
 }
 
+TEST_F(CliSignatures, TimeStampOnlyWhereThereIsAToken) {
+  EXPECT_EQ(RunCliJson({"signatures", (*Dir) / "timestamped.pdf"})["signatures"][0]["time_stamp"]
+                .AsString()
+                .size(),
+            20u);
+  EXPECT_TRUE(
+      RunCliJson({"signatures", (*Dir) / "valid.pdf"})["signatures"][0]["time_stamp"].IsNull());
+}
+
 TEST_F(CliSignatures, UnsignedAndMalformed) {
   EXPECT_EQ(RunCliJson({"signatures", (*Dir) / "unsigned.pdf"})["signatures"].Size(), 0u);
   const std::pair<const char*, const char*> cases[] = {

@@ -49,6 +49,7 @@ struct TExpected {
   TSignatureLaterChange Later;
   std::u16string Field = u"Signature1";
   std::string Digest = "SHA-256";
+  int Page = 0;
 };
 
 struct TFileCase {
@@ -71,6 +72,10 @@ TEST_F(SignatureListTest, VerdictsOfEachFixture) {
       {"two_signatures.pdf",
        {{"山田太郎", svValid, cvIssuerUnknown, false, slcMarksOrForms},
         {"佐藤花子", svValid, cvIssuerUnknown, true, slcNone, u"Signature2"}}},
+      {"timestamped.pdf", {valid}},
+      {"cades.pdf", {valid}},
+      {"page_two.pdf",
+       {{"山田太郎", svValid, cvIssuerUnknown, true, slcNone, u"Signature1", "SHA-256", 1}}},
       {"sha1.pdf", {{"山田太郎", svValid, cvIssuerUnknown, true, slcNone, u"Signature1", "SHA-1"}}},
   };
   for (const TFileCase& c : cases) {
@@ -89,7 +94,7 @@ TEST_F(SignatureListTest, VerdictsOfEachFixture) {
       EXPECT_EQ(s.CoversWholeFile, e.Whole);
       EXPECT_STREQ(LaterChangeText(s.LaterChange), LaterChangeText(e.Later));
       EXPECT_EQ(s.Field, e.Field);
-      EXPECT_EQ(s.PageIndex, 0);
+      EXPECT_EQ(s.PageIndex, e.Page);
       EXPECT_EQ(s.Verification.Digest, e.Digest);
       EXPECT_EQ(s.Reason, u"Contract approval");
       EXPECT_EQ(s.DictionaryTime, "2024-04-01T12:00:00+09:00");
@@ -113,6 +118,19 @@ TEST_F(SignatureListTest, SignerCertificateAndTimes) {
   EXPECT_TRUE(v.TimeStamp.empty());
   EXPECT_EQ(got[0].ByteRange.size(), 4u);
   EXPECT_EQ(got[0].ByteRange[0], 0);
+}
+
+// A time-stamp token kept as the signer's unsigned attribute leaves the signature as it was.
+TEST_F(SignatureListTest, TimeStampToken) {
+  const std::vector<TPdfSignatureInfo> stamped = Read(Bytes("timestamped.pdf"));
+  ASSERT_EQ(stamped.size(), 1u);
+  const std::string& time = stamped[0].Verification.TimeStamp;
+  ASSERT_EQ(time.size(), 20u) << time;
+  EXPECT_EQ(time.substr(0, 2), "20");
+  EXPECT_EQ(time.back(), 'Z');
+  const std::vector<TPdfSignatureInfo> plain = Read(Bytes("valid.pdf"));
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_TRUE(plain[0].Verification.TimeStamp.empty());
 }
 
 // The system's store is where trust comes from; OpenSSL lets SSL_CERT_FILE stand for it.

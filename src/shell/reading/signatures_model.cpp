@@ -121,12 +121,17 @@ QVariant TSignaturesModel::data(const QModelIndex& Index, int Role) const {
   const TPdfSignatureInfo& s = FSignatures[static_cast<size_t>(Index.row())];
   switch (Role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-      return QStringLiteral(
-                 "%1\n署名日時: %2\n署名: %3\n証明書: %4（失効は確認していません）\n"
-                 "範囲: %5")
-          .arg(SignerName(s), TimeWords(s.SigningTime()), SignatureWords(s.Verification.Signature),
-               CertificateWords(s.Verification.Certificate), CoverageWords(s));
+    case Qt::AccessibleTextRole: {
+      QString text = QStringLiteral(
+                         "%1\n署名日時: %2\n署名: %3\n証明書: %4（失効は確認していません）\n"
+                         "範囲: %5")
+                         .arg(SignerName(s), TimeWords(s.SigningTime()),
+                              SignatureWords(s.Verification.Signature),
+                              CertificateWords(s.Verification.Certificate), CoverageWords(s));
+      if (!s.Verification.TimeStamp.empty())
+        text += QStringLiteral("\nタイムスタンプ: %1").arg(TimeWords(s.Verification.TimeStamp));
+      return text;
+    }
     case Qt::ToolTipRole:
       return QString::fromStdString(s.Verification.Subject);
     case PageRole:
