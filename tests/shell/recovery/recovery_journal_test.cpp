@@ -361,10 +361,10 @@ TEST_F(RecoveryTest, DamagedEntriesAreSetAsideAndTheFileOpensAsItIs) {
   QByteArray flipped = good;
   flipped[flipped.size() - 20] = static_cast<char>(flipped[flipped.size() - 20] ^ 0x55);
   const TCase cases[] = {
-      {"truncated", good.left(good.size() - 100), "cut short"},
-      {"garbage", QByteArray(4000, '\x9c'), "not a recovery entry"},
-      {"unknown version", unknown, "unknown version (9)"},
-      {"damaged document", flipped, "damaged document"},
+      {"truncated", good.left(good.size() - 100), "途中で切れています"},
+      {"garbage", QByteArray(4000, '\x9c'), "復旧用の記録ではありません"},
+      {"unknown version", unknown, "この版 (9) の記録は読めません"},
+      {"damaged document", flipped, "文書が壊れています"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
