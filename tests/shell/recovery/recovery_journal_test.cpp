@@ -56,36 +56,6 @@ int NoteCount(TPdfDocument& Document) {
   return static_cast<int>(corvane::TPdfMarkup(Document).PageMarks(0).size());
 }
 
-struct TAnswered {
-  QString Text;
-  QStringList Buttons;
-  QString Default;
-};
-
-// Runs Action; each message box is recorded and answered with the button captioned Answer (none
-// there: closed without an answer).
-std::vector<TAnswered> Answer(const QString& Answer, const std::function<void()>& Action) {
-  std::vector<TAnswered> asked;
-  AnswerModalsOf<QMessageBox>(
-      [&](QMessageBox* box) {
-        TAnswered a{
-            box->text(), {}, box->defaultButton() ? box->defaultButton()->text() : QString()};
-        QAbstractButton* chosen = nullptr;
-        for (QAbstractButton* button : box->buttons()) {
-          a.Buttons << button->text();
-          if (button->text() == Answer) chosen = button;
-        }
-        a.Buttons.sort();
-        asked.push_back(a);
-        if (chosen)
-          chosen->click();
-        else
-          box->reject();
-      },
-      Action);
-  return asked;
-}
-
 class RecoveryTest : public TFrameTest {
  protected:
   void SetUp() override {
@@ -112,8 +82,8 @@ class RecoveryTest : public TFrameTest {
   }
 
   QPointer<TMDIChild> Open(const QString& Path, const QString& Answer = {},
-                           std::vector<TAnswered>* Asked = nullptr) {
-    const auto asked = ::Answer(Answer, [&] { form->OpenChildWindow(Path); });
+                           std::vector<TQuestion>* Asked = nullptr) {
+    const auto asked = AnswerQuestions(Answer, [&] { form->OpenChildWindow(Path); });
     if (Asked) *Asked = asked;
     return form->MDIChildren().isEmpty() ? nullptr : form->MDIChildren().back();
   }
@@ -218,14 +188,14 @@ TEST_F(RecoveryTest, SavingOrDroppingTheWorkRemovesTheEntry) {
       {"保存しない",
        [](TMDIChild* c) {
          QPointer<TMDIChild> child(c);
-         EXPECT_EQ(Answer(QStringLiteral("保存しない"), [&] { c->close(); }).size(), 1u);
+         EXPECT_EQ(AnswerQuestions(QStringLiteral("保存しない"), [&] { c->close(); }).size(), 1u);
          EXPECT_TRUE(WaitUntil([&] { return child.isNull(); }));
        },
        u"Alice"},
       {"close question 保存",
        [](TMDIChild* c) {
          QPointer<TMDIChild> child(c);
-         EXPECT_EQ(Answer(QStringLiteral("保存"), [&] { c->close(); }).size(), 1u);
+         EXPECT_EQ(AnswerQuestions(QStringLiteral("保存"), [&] { c->close(); }).size(), 1u);
          EXPECT_TRUE(WaitUntil([&] { return child.isNull(); }));
        },
        u"Bob"},
@@ -243,7 +213,7 @@ TEST_F(RecoveryTest, SavingOrDroppingTheWorkRemovesTheEntry) {
     EXPECT_EQ(SavedName(path), c.OnDisk);
     // Nothing of it comes back at the next start.
     NewRun();
-    std::vector<TAnswered> asked;
+    std::vector<TQuestion> asked;
     child = Open(path, QStringLiteral("復元"), &asked);
     EXPECT_TRUE(asked.empty());
     delete child.data();
@@ -267,11 +237,12 @@ TEST_F(RecoveryTest, SigtermWritesEveryWindowsWorkAtOnceAndEndsWithoutAQuestion)
   ASSERT_TRUE(page.FormEventLButtonUp({}, 300, 752));
   ASSERT_TRUE(page.FormEventKeyPress(u'Z', {}));
   ASSERT_TRUE(b->Control()->FormFieldFocused());
-  std::vector<TAnswered> asked;
+  std::vector<TQuestion> asked;
   {
     TTerminationSignal termination;
     QTimer::singleShot(0, [] { ::raise(SIGTERM); });
-    asked = Answer(QStringLiteral("保存しない"), [] { EXPECT_EQ(QCoreApplication::exec(), 0); });
+    asked = AnswerQuestions(QStringLiteral("保存しない"),
+                            [] { EXPECT_EQ(QCoreApplication::exec(), 0); });
   }
   EXPECT_TRUE(asked.empty()) << asked[0].Text.toStdString();
   // Written at once, not after the quiet time.
@@ -336,7 +307,7 @@ TEST_F(RecoveryTest, TheWorkComesBackIntoTheSameFileOnly) {
       ASSERT_TRUE(QFile::remove(path));
       other.SaveToFile(QFile::encodeName(path).toStdString());
     }
-    std::vector<TAnswered> asked;
+    std::vector<TQuestion> asked;
     child = Open(path, QString::fromUtf8(c.Reply), &asked);
     ASSERT_TRUE(child);
     ASSERT_EQ(asked.size(), 1u);
@@ -461,7 +432,7 @@ TEST_F(RecoveryTest, DamagedEntriesAreSetAsideAndTheFileOpensAsItIs) {
     EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.Why))) << messages[0].toStdString();
     EXPECT_TRUE(Entries().isEmpty());
     EXPECT_EQ(ReadFile(FStore->Folder() + QStringLiteral("/damaged/1.1-1.entry")), c.Bytes);
-    std::vector<TAnswered> asked;
+    std::vector<TQuestion> asked;
     child = Open(path, QStringLiteral("復元"), &asked);
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(FieldValue(*child->Document()), u"Alice");
