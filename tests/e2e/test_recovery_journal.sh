@@ -7,8 +7,6 @@
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 
 RECOVERY=$APP_HOME/.local/state/corvane/recovery
-# The folder stays; each entry goes once its work is saved or dropped.
-ALLOWED_WRITES+=("$RECOVERY")
 cp "$FIXTURES/forms.pdf" "$DOCS/forms.pdf"
 
 field_value() {
