@@ -129,4 +129,19 @@ wait_for 10 has_doc_windows 0 || fail "保存しない did not close the window"
 wait_for 10 eval '[ "$(entries)" -eq 0 ]' || fail "保存しない left the entry"
 
 close_app_and_check
+
+# A damaged entry is set aside with a notice, and the start goes on: the file opens as it is.
+printf 'not an entry' >"$RECOVERY/1.1.1-1.entry"
+launch_app "$DOCS/forms.pdf"
+wait_ui '^\s+label\t復旧用の記録 1\.1\.1-1\.entry は使えません（復旧用の記録ではありません）' 30 \
+  "no notice of the damaged entry"
+wait_for 10 has_doc_windows 1 || fail "the file did not open after the damaged entry"
+ui_lacks '^\s+push button\t復元\t' || fail "a damaged entry was offered"
+[ "$(cat "$RECOVERY/damaged/1.1.1-1.entry")" = "not an entry" ] || fail "the damaged entry was not set aside"
+[ "$(entries)" -eq 0 ] || fail "the damaged entry is still among the entries"
+kill -TERM "$APP_PID"
+status=0
+wait "$APP_PID" || status=$?
+APP_PID=
+[ $status -eq 0 ] || fail "corvane ended with status $status after SIGTERM"
 echo "PASS"
