@@ -90,13 +90,14 @@ echo "restored after kill -9 and saved"
 highlight_and_type
 wait_for 30 entry_shows 1 "Alice Kept Kept" || fail "no entry for the second edits (entries: $(entry_headers))"
 kill -TERM "$APP_PID"
-started=$SECONDS
+started=$(date +%s%N)
 wait_for 30 eval '! kill -0 "$APP_PID"' || fail "corvane did not end after SIGTERM"
+ended=$(date +%s%N)
 status=0
 wait "$APP_PID" || status=$?
 APP_PID=
 [ $status -eq 0 ] || fail "corvane ended with status $status after SIGTERM"
-echo "ended $((SECONDS - started)) s after SIGTERM"
+echo "ended $(((ended - started) / 1000000)) ms after SIGTERM, without a question"
 start_and_answer '保存されていない変更があります（注釈 1 件、フォームの入力）。復元しますか\?' 破棄
 wait_for 10 eval '[ "$(entries)" -eq 0 ]' || fail "破棄 left the entry"
 value_is "$DOCS/forms.pdf" name "Alice Kept" || fail "破棄 changed the file"
