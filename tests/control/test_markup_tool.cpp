@@ -53,6 +53,8 @@ TEST_F(MarkupToolTest, KeyHighlightsTheSelectionAndMarksTheWindowChanged) {
   EXPECT_EQ(marks[0].Kind, mkHighlight);
   EXPECT_EQ(marks[0].CoveredText, u"quick brown");
   EXPECT_TRUE(Control->Document().FormModified());
+  EXPECT_EQ(Control->Document().UnsavedMarkEdits(), 1);
+  EXPECT_FALSE(Control->Document().FormInputModified());
   EXPECT_EQ(Changes, 1);
   EXPECT_EQ(Tool->SelectedMark(), marks[0].Index);
   // The page shows it: yellow inside the quadrilateral.

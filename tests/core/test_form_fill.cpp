@@ -142,6 +142,48 @@ TEST_F(FormFillTest, AnEditThroughPdfiumMarksTheDocumentModified) {
   EXPECT_FALSE(doc.FormModified());
 }
 
+TEST_F(FormFillTest, MarkEditsAndFormInputAreCountedApartAndEachIsReported) {
+  TPdfDocument& doc = Load("forms.pdf");
+  int reported = 0;
+  doc.OnModified = [&](TPdfDocument& D) {
+    EXPECT_EQ(&D, &doc);
+    ++reported;
+  };
+  doc.NoteMarkEdit();
+  doc.NoteMarkEdit();
+  EXPECT_EQ(doc.UnsavedMarkEdits(), 2);
+  EXPECT_FALSE(doc.FormInputModified());
+  EXPECT_TRUE(doc.FormModified());
+  EXPECT_EQ(reported, 2);
+
+  FPDF_PAGE page = doc.GetPage(0).Handle();
+  Click(doc, page, kNameX, kNameY);
+  pdfium::FORM_OnChar(doc.FormHandle(), page, 'Z', 0);
+  pdfium::FORM_ForceToKillFocus(doc.FormHandle());
+  EXPECT_TRUE(doc.FormInputModified());
+  EXPECT_EQ(doc.UnsavedMarkEdits(), 2);
+  EXPECT_GT(reported, 2);
+
+  // Saved: every kind is forgotten.
+  doc.SetFormModified(false);
+  EXPECT_FALSE(doc.FormModified());
+  EXPECT_FALSE(doc.FormInputModified());
+  EXPECT_EQ(doc.UnsavedMarkEdits(), 0);
+
+  // Work brought back from elsewhere counts as unsaved; it is no new edit.
+  const int before = reported;
+  doc.SetUnsavedChanges(3, false);
+  EXPECT_TRUE(doc.FormModified());
+  EXPECT_EQ(doc.UnsavedMarkEdits(), 3);
+  EXPECT_FALSE(doc.FormInputModified());
+  EXPECT_EQ(reported, before);
+  // A load starts clean.
+  Load("forms.pdf");
+  EXPECT_FALSE(doc.FormModified());
+  EXPECT_EQ(doc.UnsavedMarkEdits(), 0);
+  doc.OnModified = nullptr;
+}
+
 TEST_F(FormFillTest, InvalidationsReachOnlyPagesThatHaveAnObject) {
   TPdfDocument& doc = Load("forms.pdf");
   std::vector<std::pair<TPdfPage*, TPdfRect>> invalidated;

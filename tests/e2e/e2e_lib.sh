@@ -305,10 +305,12 @@ close_app_and_check() {
   [ -z "$written" ] || fail "corvane wrote to disk: $written"
 }
 
-# What corvane may write: where each file was left, and the desktop's list of recent files,
-# with the folders they need.
+# What corvane may write: where each file was left, the desktop's list of recent files, and the
+# folder of recovery entries (each entry goes once its work is saved or dropped), with the
+# folders they need.
 ALLOWED_WRITES=("$APP_HOME/.local" "$APP_HOME/.local/state" "$APP_HOME/.local/state/corvane"
-  "$APP_HOME/.local/state/corvane/positions.json" "$APP_HOME/.local/share"
+  "$APP_HOME/.local/state/corvane/positions.json" "$APP_HOME/.local/state/corvane/recovery"
+  "$APP_HOME/.local/share"
   "$APP_HOME/.local/share/recently-used.xbel")
 STATE_FILE=$APP_HOME/.local/state/corvane/positions.json
 RECENT_LIST=$APP_HOME/.local/share/recently-used.xbel

@@ -7,8 +7,6 @@
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 
 RECOVERY=$APP_HOME/.local/state/corvane/recovery
-# The folder stays; each entry goes once its work is saved or dropped.
-ALLOWED_WRITES+=("$RECOVERY")
 cp "$FIXTURES/forms.pdf" "$DOCS/forms.pdf"
 
 field_value() {
@@ -18,13 +16,20 @@ print(next(f["value"] for f in json.load(sys.stdin) if f["name"] == sys.argv[1])
 }
 value_is() { [ "$(field_value "$1" "$2")" = "$3" ]; }
 has_name_highlight() { marks_of "$1" | grep -q "^highlight .* 'Name'$"; }
+# The second line of every entry: what it holds.
+entry_headers() {
+  find "$RECOVERY" -maxdepth 1 -name '*.entry' -exec sed -n 2p {} \; 2>/dev/null || true
+  [ ! -s "$WORK/entry.pdf" ] || echo "name: \"$(field_value "$WORK/entry.pdf" name)\", marks: $(marks_of "$WORK/entry.pdf")"
+}
 entries() { find "$RECOVERY" -maxdepth 1 -name '*.entry' 2>/dev/null | wc -l; }
-# Whether an entry on disk holds Count mark edits and form input (its second line).
-entry_holds() {
+# Whether the entry on disk holds Count mark edits, form input, a highlight over "Name" and
+# Value in the field "name": its document (after the two lines at its top) read by corvane-pdf.
+entry_shows() {
   local entry
   entry=$(find "$RECOVERY" -maxdepth 1 -name '*.entry' | head -1)
-  [ -n "$entry" ] && sed -n 2p "$entry" | grep -q "\"form_input\":$2" &&
-    sed -n 2p "$entry" | grep -q "\"mark_edits\":$1"
+  [ -n "$entry" ] && sed -n 2p "$entry" | grep -q "\"mark_edits\":$1" || return 1
+  tail -n +3 "$entry" >"$WORK/entry.pdf"
+  value_is "$WORK/entry.pdf" name "$2" && has_name_highlight "$WORK/entry.pdf"
 }
 
 # Highlights the label "Name" (Helvetica 12 at (72, 746)).
@@ -38,13 +43,13 @@ highlight_name() {
   xdotool key ctrl+shift+h
 }
 # Highlights "Name" and types " Kept" at the end of the field "name" [200 740 400 764], leaving
-# the field with Tab.
+# the field by a click on the empty page beside the fields.
 highlight_and_type() {
   highlight_name
   click_field 300 752
   xdotool key End
   xdotool type --delay 40 " Kept"
-  xdotool key Tab
+  click_field 500 150
 }
 
 # Starts corvane on forms.pdf and answers the recovery question, which must come, with Answer.
@@ -67,7 +72,7 @@ show_document forms.pdf
 
 # kill -9: the work is on disk already, and 復元 then Ctrl+S writes it into the file.
 highlight_and_type
-wait_for 30 entry_holds 1 true || fail "no entry with the highlight and the typed text"
+wait_for 30 entry_shows 1 "Alice Kept" || fail "no entry with the highlight and the typed text (entries: $(entry_headers))"
 kill -9 "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 APP_PID=
@@ -83,22 +88,23 @@ echo "restored after kill -9 and saved"
 
 # SIGTERM: no question, a prompt end, the work back at the next start; 破棄 drops it.
 highlight_and_type
-wait_for 30 entry_holds 1 true || fail "no entry for the second edits"
+wait_for 30 entry_shows 1 "Alice Kept Kept" || fail "no entry for the second edits (entries: $(entry_headers))"
 kill -TERM "$APP_PID"
-started=$SECONDS
+started=$(date +%s%N)
 wait_for 30 eval '! kill -0 "$APP_PID"' || fail "corvane did not end after SIGTERM"
+ended=$(date +%s%N)
 status=0
 wait "$APP_PID" || status=$?
 APP_PID=
 [ $status -eq 0 ] || fail "corvane ended with status $status after SIGTERM"
-echo "ended $((SECONDS - started)) s after SIGTERM"
+echo "ended $(((ended - started) / 1000000)) ms after SIGTERM, without a question"
 start_and_answer '保存されていない変更があります（注釈 1 件、フォームの入力）。復元しますか\?' 破棄
 wait_for 10 eval '[ "$(entries)" -eq 0 ]' || fail "破棄 left the entry"
 value_is "$DOCS/forms.pdf" name "Alice Kept" || fail "破棄 changed the file"
 
 # A file changed on disk meanwhile is never mixed with the work kept for it.
 highlight_and_type
-wait_for 30 entry_holds 1 true || fail "no entry for the third edits"
+wait_for 30 entry_shows 1 "Alice Kept Kept" || fail "no entry for the third edits (entries: $(entry_headers))"
 kill -9 "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 APP_PID=
@@ -124,4 +130,19 @@ wait_for 10 has_doc_windows 0 || fail "保存しない did not close the window"
 wait_for 10 eval '[ "$(entries)" -eq 0 ]' || fail "保存しない left the entry"
 
 close_app_and_check
+
+# A damaged entry is set aside with a notice, and the start goes on: the file opens as it is.
+printf 'not an entry' >"$RECOVERY/1.1.1-1.entry"
+launch_app "$DOCS/forms.pdf"
+wait_ui '^\s+label\t復旧用の記録 1\.1\.1-1\.entry は使えません（復旧用の記録ではありません）' 30 \
+  "no notice of the damaged entry"
+wait_for 10 has_doc_windows 1 || fail "the file did not open after the damaged entry"
+ui_lacks '^\s+push button\t復元\t' || fail "a damaged entry was offered"
+[ "$(cat "$RECOVERY/damaged/1.1.1-1.entry")" = "not an entry" ] || fail "the damaged entry was not set aside"
+[ "$(entries)" -eq 0 ] || fail "the damaged entry is still among the entries"
+kill -TERM "$APP_PID"
+status=0
+wait "$APP_PID" || status=$?
+APP_PID=
+[ $status -eq 0 ] || fail "corvane ended with status $status after SIGTERM"
 echo "PASS"

@@ -105,6 +105,30 @@ void AnswerModals(const std::function<void(QWidget*)>& Answer,
   Action();
 }
 
+std::vector<TQuestion> AnswerQuestions(const QString& Answer, const std::function<void()>& Action,
+                                       std::vector<TQuestion>* Asked) {
+  std::vector<TQuestion> own;
+  std::vector<TQuestion>& asked = Asked ? *Asked : own;
+  AnswerModalsOf<QMessageBox>(
+      [&](QMessageBox* box) {
+        TQuestion question{
+            box->text(), {}, box->defaultButton() ? box->defaultButton()->text() : QString()};
+        QAbstractButton* chosen = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+          question.Buttons << button->text();
+          if (button->text() == Answer) chosen = button;
+        }
+        question.Buttons.sort();
+        asked.push_back(question);
+        if (chosen != nullptr)
+          chosen->click();
+        else
+          box->reject();
+      },
+      Action);
+  return asked;
+}
+
 TTestFolder::TTestFolder() {
   EXPECT_TRUE(FDir.isValid());
 }

@@ -56,6 +56,18 @@ void AnswerModalsOf(const std::function<void(T*)>& Answer, const std::function<v
       Action);
 }
 
+// A question box as the reader saw it: its text, its buttons' captions (sorted: the platform's
+// layout decides where each shows) and its default button's caption.
+struct TQuestion {
+  QString Text;
+  QStringList Buttons;
+  QString Default;
+};
+// Runs Action and answers every message box it shows with the button captioned Answer (without
+// one, the box is rejected); returns the boxes. Asked, when given, sees each as it comes.
+std::vector<TQuestion> AnswerQuestions(const QString& Answer, const std::function<void()>& Action,
+                                       std::vector<TQuestion>* Asked = nullptr);
+
 // A folder of its own for each test, removed with everything in it afterwards.
 class TTestFolder {
  public:

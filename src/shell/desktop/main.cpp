@@ -72,7 +72,6 @@ int main(int argc, char* argv[]) {
       // Outlives the frame too: the windows' last entries are written before it ends.
       TRecoveryStore recovery(TRecoveryStore::DefaultFolder());
       TRecoveryStore::SetInstance(&recovery);
-      recovery.SetAsideDamaged();
       // A session manager that lets the program ask still gets the close questions after this.
       QObject::connect(&application, &QGuiApplication::commitDataRequest,
                        [] { TRecoveryJournal::WriteAll(); });
@@ -99,6 +98,10 @@ int main(int argc, char* argv[]) {
         OpenFromCommandLine(MainForm, commandLine.Files(), commandLine.InitialPage());
         TStartupProfile::Mark("document-window-built");
         afterFirstPaint.Arm();
+        // After the first document: reading every entry through costs time. Said without
+        // waiting for an answer, so the start goes on.
+        const QStringList damaged = recovery.SetAsideDamaged();
+        if (!damaged.isEmpty()) recovery.OnNotice(damaged.join(u'\n'));
       });
       result = application.exec();
       TRecoveryStore::SetInstance(nullptr);

@@ -73,19 +73,18 @@ std::string TRecoveryEntry::Encode() const {
 
 TRecoveryEntry TRecoveryEntry::Decode(const QByteArray& Bytes, bool WithDocument) {
   const qsizetype first = Bytes.indexOf('\n');
-  if (!Bytes.startsWith(Magic) || first < 0) Damaged("not a recovery entry");
+  if (!Bytes.startsWith(Magic) || first < 0) Damaged("復旧用の記録ではありません");
   bool number = false;
   const int version = Bytes.mid(Magic.size(), first - Magic.size()).toInt(&number);
-  if (!number) Damaged("not a recovery entry");
+  if (!number) Damaged("復旧用の記録ではありません");
   if (version != Version)
-    throw std::runtime_error("a recovery entry of an unknown version (" + std::to_string(version) +
-                             ")");
+    throw std::runtime_error("この版 (" + std::to_string(version) + ") の記録は読めません");
   const qsizetype second = Bytes.indexOf('\n', first + 1);
-  if (second < 0) Damaged("cut short");
+  if (second < 0) Damaged("途中で切れています");
   QJsonParseError error{};
   const QJsonDocument json =
       QJsonDocument::fromJson(Bytes.mid(first + 1, second - first - 1), &error);
-  if (error.error != QJsonParseError::NoError || !json.isObject()) Damaged("damaged header");
+  if (error.error != QJsonParseError::NoError || !json.isObject()) Damaged("見出しが壊れています");
   const QJsonObject h = json.object();
   TRecoveryEntry entry;
   entry.Original.Path = h.value(QStringLiteral("path")).toString();
@@ -99,15 +98,15 @@ TRecoveryEntry TRecoveryEntry::Decode(const QByteArray& Bytes, bool WithDocument
   const qint64 size = h.value(QStringLiteral("document_size")).toInteger(-1);
   if (entry.Original.Path.isEmpty() || entry.Original.Sha256.size() != 32 || size < 0 ||
       entry.MarkEdits < 0)
-    Damaged("damaged header");
+    Damaged("見出しが壊れています");
   if (!WithDocument) return entry;
   const qint64 rest = Bytes.size() - second - 1;
-  if (rest < size) Damaged("cut short");
-  if (rest > size) Damaged("damaged document");
+  if (rest < size) Damaged("途中で切れています");
+  if (rest > size) Damaged("文書が壊れています");
   const auto* start = reinterpret_cast<const uint8_t*>(Bytes.constData()) + second + 1;
   if (HashOf(start, size).toHex() !=
       h.value(QStringLiteral("document_sha256")).toString().toLatin1())
-    Damaged("damaged document");
+    Damaged("文書が壊れています");
   entry.Document = std::make_shared<const std::vector<uint8_t>>(start, start + size);
   return entry;
 }

@@ -42,7 +42,7 @@ struct TRecoveryEntry {
   // writer's thread.
   std::string Encode() const;
   // The entry in Bytes; raises std::runtime_error with a message that says what is wrong
-  // (another format, an unknown version, cut short, damaged). WithDocument false reads only
-  // the two lines at the top.
+  // (another format, an unknown version, cut short, damaged), in the program's language.
+  // WithDocument false reads only the two lines at the top.
   static TRecoveryEntry Decode(const QByteArray& Bytes, bool WithDocument = true);
 };

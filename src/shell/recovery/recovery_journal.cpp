@@ -1,6 +1,7 @@
 #include "shell/recovery/recovery_journal.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -35,6 +36,8 @@ TRecoveryJournal::TRecoveryJournal(QWidget& Window, corvane::TPdfControl& View,
   connect(&FQuiet, &QTimer::timeout, this, [this] { Snapshot(); });
   connect(&FLongest, &QTimer::timeout, this, [this] { Snapshot(); });
   View.Document().OnModified = [this](corvane::TPdfDocument&) { Edited(); };
+  View.installEventFilter(this);
+  View.viewport()->installEventFilter(this);
   Journals().push_back(this);
 }
 
@@ -99,6 +102,14 @@ void TRecoveryJournal::WriteAll() {
   for (TRecoveryJournal* journal : journals) journal->WriteNow();
 }
 
+bool TRecoveryJournal::eventFilter(QObject*, QEvent* Event) {
+  const QEvent::Type type = Event->type();
+  if ((type == QEvent::KeyRelease || type == QEvent::MouseButtonRelease) && FView &&
+      FView->Document().FormModified())
+    Edited();
+  return false;
+}
+
 void TRecoveryJournal::Edited() {
   if (FDiscarded) return;
   FQuiet.start();
@@ -129,6 +140,9 @@ void TRecoveryJournal::Snapshot() {
   }
   ++FSnapshots;
   if (static_cast<int64_t>(bytes->size()) > FStore.Limit()) return tooLarge();
+  // Keys that changed nothing (paging through) leave the entry as it is.
+  if (FWritten && FLastWritten && *FLastWritten == *bytes) return;
+  FLastWritten = bytes;
   TRecoveryEntry entry;
   entry.Original = FOriginal;
   entry.MarkEdits = document.UnsavedMarkEdits();
@@ -142,6 +156,7 @@ void TRecoveryJournal::Snapshot() {
 }
 
 void TRecoveryJournal::RemoveEntry() {
+  FLastWritten.reset();
   if (!FWritten) return;
   FStore.Writer().Remove(QFile::encodeName(FEntryPath).toStdString());
   FWritten = false;

@@ -3,7 +3,10 @@
 // recovery store, so that a crash, a kill or the end of the session loses none of it. The
 // entry is written a moment after the last edit (a burst of edits is one write), removed once
 // the work is saved or dropped, and written at once for the end of the session. A document too
-// large for the store's limit is said so once; its last entry, if any, stays.
+// large for the store's limit is said so once; its last entry, if any, stays. PDFium reports
+// only the first change of a field's text and takes the rest when the field lets go of it, so
+// the reader's keys and clicks on the page count as edits too while there is unsaved work; text
+// still being typed into the focused field is kept once it leaves the field, and at the end.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -48,6 +51,9 @@ class TRecoveryJournal : public QObject {
   // How many times the work was taken for the entry.
   int Snapshots() const { return FSnapshots; }
 
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
  private:
   void Edited();
   void Snapshot();
@@ -60,6 +66,7 @@ class TRecoveryJournal : public QObject {
   QTimer FQuiet;
   QTimer FLongest;
   int FSnapshots = 0;
+  std::shared_ptr<const std::vector<uint8_t>> FLastWritten;  // the document last handed over
   bool FWritten = false;   // an entry of this journal may be on disk
   bool FTooLarge = false;  // said so already
   bool FDiscarded = false;

@@ -18,38 +18,6 @@
 
 namespace {
 
-struct TQuestion {
-  QString Text;
-  QStringList Buttons;
-};
-
-// Runs Action and answers every close question with the button captioned Answer; returns the
-// questions. Asked, when given, sees each question as it comes.
-std::vector<TQuestion> AnswerCloseQuestions(const QString& Answer,
-                                            const std::function<void()>& Action,
-                                            std::vector<TQuestion>* Asked = nullptr) {
-  std::vector<TQuestion> own;
-  std::vector<TQuestion>& asked = Asked ? *Asked : own;
-  AnswerModalsOf<QMessageBox>(
-      [&](QMessageBox* box) {
-        TQuestion question{box->text(), {}};
-        QAbstractButton* chosen = nullptr;
-        for (QAbstractButton* button : box->buttons()) {
-          question.Buttons << button->text();
-          if (button->text() == Answer) chosen = button;
-        }
-        // Sorted: the platform's layout decides where each button shows.
-        question.Buttons.sort();
-        asked.push_back(question);
-        if (chosen != nullptr)
-          chosen->click();
-        else
-          box->reject();
-      },
-      Action);
-  return asked;
-}
-
 class CloseGuardTest : public TFrameTest {
  protected:
   // A window on a copy of forms.pdf; Changed types into its "name" field.
@@ -97,7 +65,7 @@ TEST_F(CloseGuardTest, AChangedWindowAsksBeforeItCloses) {
   for (const TCloseCase& c : cases) {
     SCOPED_TRACE(c.Answer);
     QPointer<TMDIChild> child = Open(true);
-    const auto asked = AnswerCloseQuestions(QString::fromUtf8(c.Answer), [&] { child->close(); });
+    const auto asked = AnswerQuestions(QString::fromUtf8(c.Answer), [&] { child->close(); });
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].Text,
               QStringLiteral("forms.pdf のフォームに入力した内容は保存されていません。\n"
@@ -129,7 +97,7 @@ TEST_F(CloseGuardTest, TheQuestionNamesWhatIsUnsaved) {
     QPointer<TMDIChild> child = Open(false);
     if (c.Mark) child->Control()->MarkupTool().Markup().AddNote(0, {100, 100}, u"note");
     if (c.Input) child->Document()->GetPage(0).Annotations().Items(0).FormField().SetValue(u"Bob");
-    const auto asked = AnswerCloseQuestions(QStringLiteral("保存しない"), [&] { child->close(); });
+    const auto asked = AnswerQuestions(QStringLiteral("保存しない"), [&] { child->close(); });
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].Text, QString::fromUtf8(c.Text));
     EXPECT_TRUE(WaitUntil([&] { return child.isNull(); }));
@@ -146,7 +114,7 @@ TEST_F(CloseGuardTest, TextStillBeingTypedIntoAFieldCounts) {
   ASSERT_TRUE(page.FormEventLButtonUp({}, 300, 752));
   ASSERT_TRUE(page.FormEventKeyPress(u'Z', {}));
   ASSERT_TRUE(child->Control()->FormFieldFocused());
-  const auto asked = AnswerCloseQuestions(QStringLiteral("保存"), [&] { child->close(); });
+  const auto asked = AnswerQuestions(QStringLiteral("保存"), [&] { child->close(); });
   EXPECT_EQ(asked.size(), 1u);
   EXPECT_TRUE(WaitUntil([&] { return child.isNull(); }));
   EXPECT_NE(SavedName(), u"Alice");
@@ -154,14 +122,14 @@ TEST_F(CloseGuardTest, TextStillBeingTypedIntoAFieldCounts) {
 
 TEST_F(CloseGuardTest, AnUnchangedWindowClosesAtOnce) {
   QPointer<TMDIChild> child = Open(false);
-  EXPECT_TRUE(AnswerCloseQuestions(QStringLiteral("キャンセル"), [&] { child->close(); }).empty());
+  EXPECT_TRUE(AnswerQuestions(QStringLiteral("キャンセル"), [&] { child->close(); }).empty());
   EXPECT_TRUE(WaitUntil([&] { return child.isNull(); }));
 }
 
 TEST_F(CloseGuardTest, AChangedWindowWhoseFileGoesOffersSaveAs) {
   QPointer<TMDIChild> child = Open(true);
   std::vector<TQuestion> asked;
-  AnswerCloseQuestions(
+  AnswerQuestions(
       QStringLiteral("キャンセル"),
       [&] {
         ASSERT_TRUE(QFile::remove(FPath));
@@ -182,7 +150,7 @@ TEST_F(CloseGuardTest, AChangedWindowWhoseFileGoesOffersSaveAs) {
   EXPECT_EQ(SavedName(), u"Bob");
   Pump(200);
   ASSERT_FALSE(child.isNull()) << "the window's own save closed it";
-  asked = AnswerCloseQuestions(QStringLiteral("キャンセル"), [&] {
+  asked = AnswerQuestions(QStringLiteral("キャンセル"), [&] {
     ASSERT_TRUE(QFile::remove(FPath));
     WaitUntil([&] { return child.isNull(); });
   });
@@ -192,11 +160,11 @@ TEST_F(CloseGuardTest, AChangedWindowWhoseFileGoesOffersSaveAs) {
 
 TEST_F(CloseGuardTest, TheFrameAsksForEveryChangedWindow) {
   QPointer<TMDIChild> child = Open(true);
-  auto asked = AnswerCloseQuestions(QStringLiteral("キャンセル"), [&] { form->close(); });
+  auto asked = AnswerQuestions(QStringLiteral("キャンセル"), [&] { form->close(); });
   EXPECT_EQ(asked.size(), 1u);
   EXPECT_TRUE(form->isVisible());
   EXPECT_FALSE(child.isNull());
-  asked = AnswerCloseQuestions(QStringLiteral("保存しない"), [&] { form->close(); });
+  asked = AnswerQuestions(QStringLiteral("保存しない"), [&] { form->close(); });
   EXPECT_EQ(asked.size(), 1u);
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(SavedName(), u"Alice");

@@ -2,6 +2,7 @@
 // its recovery entry once after a burst of edits, goes with a save or 保存しない, stays put when
 // too large, comes back into the same file only, and damaged entries are set aside.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QDir>
 #include <QFile>
@@ -9,10 +10,13 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
+#include <tuple>
 
 #include "control/markup_tool.h"
 #include "control/pdf_control.h"
@@ -20,6 +24,7 @@
 #include "core/document.h"
 #include "core/markup.h"
 #include "core/page.h"
+#include "shell/desktop/termination_signal.h"
 #include "shell/documents/document_saver.h"
 #include "shell/documents/password_dialog.h"
 #include "shell/frame/close_guard.h"
@@ -51,36 +56,6 @@ int NoteCount(TPdfDocument& Document) {
   return static_cast<int>(corvane::TPdfMarkup(Document).PageMarks(0).size());
 }
 
-struct TAnswered {
-  QString Text;
-  QStringList Buttons;
-  QString Default;
-};
-
-// Runs Action; each message box is recorded and answered with the button captioned Answer (none
-// there: closed without an answer).
-std::vector<TAnswered> Answer(const QString& Answer, const std::function<void()>& Action) {
-  std::vector<TAnswered> asked;
-  AnswerModalsOf<QMessageBox>(
-      [&](QMessageBox* box) {
-        TAnswered a{
-            box->text(), {}, box->defaultButton() ? box->defaultButton()->text() : QString()};
-        QAbstractButton* chosen = nullptr;
-        for (QAbstractButton* button : box->buttons()) {
-          a.Buttons << button->text();
-          if (button->text() == Answer) chosen = button;
-        }
-        a.Buttons.sort();
-        asked.push_back(a);
-        if (chosen)
-          chosen->click();
-        else
-          box->reject();
-      },
-      Action);
-  return asked;
-}
-
 class RecoveryTest : public TFrameTest {
  protected:
   void SetUp() override {
@@ -107,8 +82,8 @@ class RecoveryTest : public TFrameTest {
   }
 
   QPointer<TMDIChild> Open(const QString& Path, const QString& Answer = {},
-                           std::vector<TAnswered>* Asked = nullptr) {
-    const auto asked = ::Answer(Answer, [&] { form->OpenChildWindow(Path); });
+                           std::vector<TQuestion>* Asked = nullptr) {
+    const auto asked = AnswerQuestions(Answer, [&] { form->OpenChildWindow(Path); });
     if (Asked) *Asked = asked;
     return form->MDIChildren().isEmpty() ? nullptr : form->MDIChildren().back();
   }
@@ -163,6 +138,45 @@ TEST_F(RecoveryTest, ABurstOfEditsIsWrittenOnceShortlyAfterTheLast) {
   EXPECT_EQ(NoteCount(kept), 2);
 }
 
+TEST_F(RecoveryTest, TextTypedIntoAFieldIsKeptOnceTheFieldLetsGo) {
+  const QString path = folder.CopyFixture("forms.pdf", QStringLiteral("forms.pdf"));
+  QPointer<TMDIChild> child = Open(path);
+  ASSERT_TRUE(child);
+  corvane::TPdfControl* view = child->Control();
+  // As the toolkit hands them on; PDFium wants the pointer over a field before a press.
+  const auto click = [&](double X, double Y) {
+    const corvane::TPoint p = view->PageToDevice(X, Y);
+    QWidget* viewport = view->viewport();
+    for (const auto& [type, button, buttons] :
+         {std::tuple{QEvent::MouseMove, Qt::NoButton, Qt::MouseButtons()},
+          std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},
+          std::tuple{QEvent::MouseButtonRelease, Qt::LeftButton, Qt::MouseButtons()}}) {
+      QMouseEvent event(type, QPointF(p.X, p.Y), viewport->mapToGlobal(QPointF(p.X, p.Y)), button,
+                        buttons, Qt::NoModifier);
+      QApplication::sendEvent(viewport, &event);
+    }
+  };
+  click(300, 752);  // into "name"
+  ASSERT_TRUE(view->FormFieldFocused());
+  QTest::keyClick(view, Qt::Key_End);
+  QTest::keyClicks(view, QStringLiteral("Kept"));
+  click(500, 150);  // the empty page beside the fields
+  EXPECT_FALSE(view->FormFieldFocused());
+  std::u16string kept;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        FStore->Writer().Wait();
+        const QByteArray bytes = ReadFile(Journal(child).EntryPath());
+        if (bytes.isEmpty()) return false;
+        TPdfDocument document;
+        document.LoadFromBytes(TRecoveryEntry::Decode(bytes).Document);
+        kept = FieldValue(document);
+        return kept == u"AliceKept";
+      },
+      10000))
+      << QString::fromStdU16String(kept).toStdString();
+}
+
 TEST_F(RecoveryTest, SavingOrDroppingTheWorkRemovesTheEntry) {
   struct TCase {
     const char* How;
@@ -174,14 +188,14 @@ TEST_F(RecoveryTest, SavingOrDroppingTheWorkRemovesTheEntry) {
       {"保存しない",
        [](TMDIChild* c) {
          QPointer<TMDIChild> child(c);
-         EXPECT_EQ(Answer(QStringLiteral("保存しない"), [&] { c->close(); }).size(), 1u);
+         EXPECT_EQ(AnswerQuestions(QStringLiteral("保存しない"), [&] { c->close(); }).size(), 1u);
          EXPECT_TRUE(WaitUntil([&] { return child.isNull(); }));
        },
        u"Alice"},
       {"close question 保存",
        [](TMDIChild* c) {
          QPointer<TMDIChild> child(c);
-         EXPECT_EQ(Answer(QStringLiteral("保存"), [&] { c->close(); }).size(), 1u);
+         EXPECT_EQ(AnswerQuestions(QStringLiteral("保存"), [&] { c->close(); }).size(), 1u);
          EXPECT_TRUE(WaitUntil([&] { return child.isNull(); }));
        },
        u"Bob"},
@@ -199,12 +213,51 @@ TEST_F(RecoveryTest, SavingOrDroppingTheWorkRemovesTheEntry) {
     EXPECT_EQ(SavedName(path), c.OnDisk);
     // Nothing of it comes back at the next start.
     NewRun();
-    std::vector<TAnswered> asked;
+    std::vector<TQuestion> asked;
     child = Open(path, QStringLiteral("復元"), &asked);
     EXPECT_TRUE(asked.empty());
     delete child.data();
     QFile::remove(path);
   }
+}
+
+TEST_F(RecoveryTest, SigtermWritesEveryWindowsWorkAtOnceAndEndsWithoutAQuestion) {
+  const QString first = folder.CopyFixture("forms.pdf", QStringLiteral("first.pdf"));
+  const QString second = folder.CopyFixture("forms.pdf", QStringLiteral("second.pdf"));
+  QPointer<TMDIChild> a = Open(first);
+  QPointer<TMDIChild> b = Open(second);
+  ASSERT_TRUE(a && b);
+  FieldOf(a).SetValue(u"Bob");
+  AddNote(a);
+  // Into the field "name" of the second, as the page view hands on a click and keys; the field
+  // keeps the focus and the text.
+  corvane::TPdfPage& page = b->Document()->GetPage(0);
+  ASSERT_TRUE(page.FormEventMouseMove({}, 300, 752));
+  ASSERT_TRUE(page.FormEventLButtonDown({corvane::ssLeft}, 300, 752));
+  ASSERT_TRUE(page.FormEventLButtonUp({}, 300, 752));
+  ASSERT_TRUE(page.FormEventKeyPress(u'Z', {}));
+  ASSERT_TRUE(b->Control()->FormFieldFocused());
+  std::vector<TQuestion> asked;
+  {
+    TTerminationSignal termination;
+    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    asked = AnswerQuestions(QStringLiteral("保存しない"),
+                            [] { EXPECT_EQ(QCoreApplication::exec(), 0); });
+  }
+  EXPECT_TRUE(asked.empty()) << asked[0].Text.toStdString();
+  // Written at once, not after the quiet time.
+  EXPECT_EQ(Journal(a).Snapshots(), 1);
+  EXPECT_EQ(Journal(b).Snapshots(), 1);
+  const TRecoveryEntry kept[] = {TRecoveryEntry::Decode(ReadFile(Journal(a).EntryPath())),
+                                 TRecoveryEntry::Decode(ReadFile(Journal(b).EntryPath()))};
+  TPdfDocument firstKept, secondKept;
+  firstKept.LoadFromBytes(kept[0].Document);
+  secondKept.LoadFromBytes(kept[1].Document);
+  EXPECT_EQ(FieldValue(firstKept), u"Bob");
+  EXPECT_EQ(NoteCount(firstKept), 1);
+  EXPECT_EQ(kept[0].MarkEdits, 1);
+  EXPECT_NE(FieldValue(secondKept), u"Alice") << "the text being typed was not kept";
+  EXPECT_TRUE(kept[1].FormInput);
 }
 
 TEST_F(RecoveryTest, WorkTooLargeIsSaidOnceAndTheLastGoodEntryStays) {
@@ -254,7 +307,7 @@ TEST_F(RecoveryTest, TheWorkComesBackIntoTheSameFileOnly) {
       ASSERT_TRUE(QFile::remove(path));
       other.SaveToFile(QFile::encodeName(path).toStdString());
     }
-    std::vector<TAnswered> asked;
+    std::vector<TQuestion> asked;
     child = Open(path, QString::fromUtf8(c.Reply), &asked);
     ASSERT_TRUE(child);
     ASSERT_EQ(asked.size(), 1u);
@@ -301,7 +354,8 @@ TEST_F(RecoveryTest, WorkOnAChangedFileCanBeSavedUnderAnotherName) {
   ASSERT_TRUE(file.open(QIODevice::Append));
   file.write("\n% changed\n");
   file.close();
-  const QString elsewhere = folder.Path(QStringLiteral("kept.pdf"));
+  // The name offered beside the file, taken as it is.
+  const QString elsewhere = folder.Path(QStringLiteral("forms（復元）.pdf"));
   AnswerModals(
       [&](QWidget* modal) {
         if (auto* box = dynamic_cast<QMessageBox*>(modal)) {
@@ -312,7 +366,6 @@ TEST_F(RecoveryTest, WorkOnAChangedFileCanBeSavedUnderAnotherName) {
         }
         auto* dialog = dynamic_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(elsewhere);
         static_cast<QDialog*>(dialog)->accept();
       },
       [&] { form->OpenChildWindow(path); });
@@ -361,10 +414,10 @@ TEST_F(RecoveryTest, DamagedEntriesAreSetAsideAndTheFileOpensAsItIs) {
   QByteArray flipped = good;
   flipped[flipped.size() - 20] = static_cast<char>(flipped[flipped.size() - 20] ^ 0x55);
   const TCase cases[] = {
-      {"truncated", good.left(good.size() - 100), "cut short"},
-      {"garbage", QByteArray(4000, '\x9c'), "not a recovery entry"},
-      {"unknown version", unknown, "unknown version (9)"},
-      {"damaged document", flipped, "damaged document"},
+      {"truncated", good.left(good.size() - 100), "途中で切れています"},
+      {"garbage", QByteArray(4000, '\x9c'), "復旧用の記録ではありません"},
+      {"unknown version", unknown, "この版 (9) の記録は読めません"},
+      {"damaged document", flipped, "文書が壊れています"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -379,7 +432,7 @@ TEST_F(RecoveryTest, DamagedEntriesAreSetAsideAndTheFileOpensAsItIs) {
     EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.Why))) << messages[0].toStdString();
     EXPECT_TRUE(Entries().isEmpty());
     EXPECT_EQ(ReadFile(FStore->Folder() + QStringLiteral("/damaged/1.1-1.entry")), c.Bytes);
-    std::vector<TAnswered> asked;
+    std::vector<TQuestion> asked;
     child = Open(path, QStringLiteral("復元"), &asked);
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(FieldValue(*child->Document()), u"Alice");
