@@ -160,6 +160,7 @@ void TFindBar::Close() {
   // the focus to the document window on the way, and a screen reader names that window last.
   if (isAncestorOf(QApplication::focusWidget())) FControl.setFocus(Qt::OtherFocusReason);
   hide();
+  if (OnClosed) OnClosed();
 }
 
 void TFindBar::QueryChanged() {

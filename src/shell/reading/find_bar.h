@@ -49,6 +49,8 @@ class TFindBar : public QWidget {
   TSearchResultsModel& Results() { return FResults; }
   // A search began from the bar: the list of its hits is wanted on the screen.
   std::function<void()> OnSearchStarted;
+  // The bar closed, and its search and list ended with it.
+  std::function<void()> OnClosed;
   // 開いているすべての文書: Query to be searched in every document window and listed here;
   // nullptr: such a search ends. Without it the box searches this document alone.
   std::function<void(const TSearchQuery* Query)> OnAllDocuments;

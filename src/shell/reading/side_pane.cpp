@@ -52,6 +52,7 @@ TSidePane::TSidePane(QMdiSubWindow& Window, TPdfControl& Control)
   Window.addAction(ToggleAction);
   connect(ToggleAction, &QAction::triggered, this, [this](bool Checked) {
     RunCommand([&] {
+      FOpenedForResults = false;
       SetOpen(Checked);
       UserChanged();
     });
@@ -73,6 +74,7 @@ TSidePane::TSidePane(QMdiSubWindow& Window, TPdfControl& Control)
   if (TViewCommands* commands = TViewCommands::Of(&Window)) {
     commands->AddMenuAction(ToggleAction);
     commands->FindBar()->OnSearchStarted = [this] { ShowResults(); };
+    commands->FindBar()->OnClosed = [this] { EndResults(); };
   }
   if (open) SetOpen(true);
 }
@@ -373,10 +375,18 @@ void TSidePane::GoToMark(const QModelIndex& Index) {
 
 void TSidePane::ShowResults() {
   // Neither is the reader's own choice: the next windows open as before.
+  if (!FState.Open) FOpenedForResults = true;
+  if (FState.Tab != sptResults) FTabBeforeResults = FState.Tab;
   SetOpen(true);
   if (!FResultsPanel) return;
   FState.Tab = sptResults;
   ShowTab();
+}
+
+void TSidePane::EndResults() {
+  if (FState.Tab == sptResults) SetTab(FTabBeforeResults);
+  if (FOpenedForResults) SetOpen(false);
+  FOpenedForResults = false;
 }
 
 void TSidePane::UserChanged() {
