@@ -91,7 +91,7 @@ class THitDelegate : public QStyledItemDelegate {
 }  // namespace
 
 TSearchResultsPanel::TSearchResultsPanel(TSearchResultsModel& Model, QWidget* Parent)
-    : QWidget(Parent), FModel(Model) {
+    : QWidget(Parent), FModel(&Model) {
   setObjectName(QStringLiteral("SearchResultsPanel"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 2, 0, 0);
@@ -116,8 +116,9 @@ TSearchResultsPanel::TSearchResultsPanel(TSearchResultsModel& Model, QWidget* Pa
   setFocusProxy(FList);
 
   for (auto signal : {&QAbstractItemView::clicked, &QAbstractItemView::activated})
-    connect(FList, signal, this,
-            [this](const QModelIndex& Index) { RunCommand([&] { FModel.Choose(Index); }); });
+    connect(FList, signal, this, [this](const QModelIndex& Index) {
+      if (FModel) RunCommand([&] { FModel->Choose(Index); });
+    });
   connect(&Model, &TSearchResultsModel::ProgressChanged, this, [this] { UpdateSummary(); });
   connect(&Model, &TSearchResultsModel::CurrentHit, this, [this](const QModelIndex& Index) {
     if (FList->currentIndex() != Index) FList->setCurrentIndex(Index);
@@ -128,7 +129,7 @@ TSearchResultsPanel::TSearchResultsPanel(TSearchResultsModel& Model, QWidget* Pa
 }
 
 void TSearchResultsPanel::UpdateSummary() {
-  const QString text = FModel.Summary();
+  const QString text = FModel ? FModel->Summary() : QString();
   if (FSummary->text() == text) return;
   FSummary->setText(text);
   FSummary->setAccessibleName(text);

@@ -73,8 +73,13 @@ TSidePane::TSidePane(QMdiSubWindow& Window, TPdfControl& Control)
   connect(&FMarkTimer, &QTimer::timeout, this, [this] { MarkCurrent(); });
   if (TViewCommands* commands = TViewCommands::Of(&Window)) {
     commands->AddMenuAction(ToggleAction);
-    commands->FindBar()->OnSearchStarted = [this] { ShowResults(); };
-    commands->FindBar()->OnClosed = [this] { EndResults(); };
+    // The bar and the pane are both the window's: either may go first as it closes.
+    commands->FindBar()->OnSearchStarted = [pane = QPointer<TSidePane>(this)] {
+      if (pane) pane->ShowResults();
+    };
+    commands->FindBar()->OnClosed = [pane = QPointer<TSidePane>(this)] {
+      if (pane) pane->EndResults();
+    };
   }
   if (open) SetOpen(true);
 }
