@@ -34,7 +34,8 @@ class TFindBar : public QWidget {
   void FindNext();
   void FindPrevious();
   // Searches for Query as another window's bar asks (開いているすべての文書), leaving the
-  // bar's own text and options as they are; nullptr: ends such a search unless the bar is open.
+  // bar's own text and options as they are; nullptr: ends such a search, and an open bar
+  // searches for its own text again.
   void Follow(const TSearchQuery* Query);
 
   TDocumentSearch& Search() { return FSearch; }

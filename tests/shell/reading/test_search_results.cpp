@@ -419,6 +419,9 @@ TEST_F(SearchResultsFrameTest, EveryOpenDocumentGroupedAndAHitOfAnotherActivates
   TMDIChild* a = Open(QStringLiteral("a.pdf"), Haystack);
   TMDIChild* b = Open(QStringLiteral("b.pdf"), {"hay", "needle", "hay needle"});
   ASSERT_EQ(form->ActiveMDIChild(), b);
+  // a.pdf's own bar is open on a search of its own.
+  Bar(a).Open();
+  Bar(a).Edit()->setText(QStringLiteral("hay"));
   TFindBar& bar = Bar(b);
   bar.Open();
   bar.AllDocuments()->setChecked(true);
@@ -442,10 +445,13 @@ TEST_F(SearchResultsFrameTest, EveryOpenDocumentGroupedAndAHitOfAnotherActivates
   EXPECT_EQ(a->Control()->SelStart(), 8);
   EXPECT_EQ(a->Control()->SelText(), QStringLiteral("needle"));
 
-  // Unticked: this document alone again.
+  // Unticked: this document alone again, and a.pdf searches for its own text again.
   bar.AllDocuments()->setChecked(false);
-  ASSERT_TRUE(WaitUntil([&] { return Complete(b); }));
+  ASSERT_TRUE(WaitUntil([&] { return Complete(b) && Bar(a).Search().Complete(); }));
   EXPECT_EQ(Rows(results), (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}}));
+  EXPECT_EQ(Bar(a).Search().Total(), 6);
+  EXPECT_EQ(Bar(a).Results().HitCount(), 6);
+  Bar(a).Close();
 
   // a.pdf closed while every document is searched, a page at a time: its rows go with it.
   bar.AllDocuments()->setChecked(true);
