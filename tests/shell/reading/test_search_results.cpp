@@ -505,6 +505,18 @@ TEST_F(SearchResultsFrameTest, TheFindBarFitsTheFirstSize) {
   }
   EXPECT_GE(bar.Counter()->width(),
             bar.Counter()->fontMetrics().horizontalAdvance(bar.Counter()->text()));
+
+  // From the text box, Tab goes through the options in order and Space ticks one.
+  bar.Edit()->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return bar.Edit()->hasFocus(); }));
+  for (const auto& o : options) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), o.Box) << o.Name;
+  }
+  QTest::keyClick(bar.AllDocuments(), Qt::Key_Space);
+  EXPECT_TRUE(bar.AllDocuments()->isChecked());
+  ASSERT_TRUE(WaitUntil([&] { return Complete(child); }));
+  EXPECT_TRUE(bar.Results().Grouped());
 }
 
 }  // namespace
