@@ -11,28 +11,14 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "fixtures"))
-from make_fixtures import A4, Content, Document, Name, text_string  # noqa: E402
+from make_fixtures import A4, Content, Document, cjk_font, text_string  # noqa: E402
 
 LEFT = 64
 TOP = 780
 
 
 def jp_font(doc):
-    """A Gothic Type0 font of the Adobe-Japan1 collection, not embedded: PDFium takes a system
-    font. Latin letters and digits (CIDs 1 to 95) are half an em wide, as in a Japanese text."""
-    if "Jp" not in doc.font_refs:
-        descriptor = doc.add({"Type": Name("FontDescriptor"), "FontName": Name("HeiseiKakuGo-W5"),
-                              "Flags": 4, "FontBBox": [-92, -250, 1010, 922], "ItalicAngle": 0,
-                              "Ascent": 752, "Descent": -221, "CapHeight": 737, "StemV": 114})
-        cid = doc.add({"Type": Name("Font"), "Subtype": Name("CIDFontType0"),
-                       "BaseFont": Name("HeiseiKakuGo-W5"),
-                       "CIDSystemInfo": {"Registry": "Adobe", "Ordering": "Japan1",
-                                         "Supplement": 2},
-                       "FontDescriptor": descriptor, "DW": 1000, "W": [1, 95, 500]})
-        doc.font_refs["Jp"] = doc.add({
-            "Type": Name("Font"), "Subtype": Name("Type0"), "BaseFont": Name("HeiseiKakuGo-W5"),
-            "Encoding": Name("UniJIS-UCS2-H"), "DescendantFonts": [cid]})
-    return "Jp"
+    return cjk_font(doc, gothic=True)[0]
 
 
 class Page:
