@@ -32,13 +32,13 @@ THitContext TSearchResultsModel::Context(std::u16string_view PageText, const TTe
   before = std::min(start, Chars - after);
   const corvane::THitText text = corvane::HitText(PageText, Hit, before, after);
   THitContext context;
+  context.Text.reserve(static_cast<qsizetype>(text.Text.size()) + 2);
   if (text.CutBefore) context.Text += u'…';
-  context.Text += QString::fromStdU16String(text.Before);
-  context.Start = static_cast<int>(context.Text.size());
-  context.Text += QString::fromStdU16String(text.Hit);
-  context.Length = static_cast<int>(context.Text.size()) - context.Start;
-  context.Text += QString::fromStdU16String(text.After);
+  const int offset = static_cast<int>(context.Text.size());
+  context.Text += QStringView(text.Text.data(), static_cast<qsizetype>(text.Text.size()));
   if (text.CutAfter) context.Text += u'…';
+  context.Start = offset + static_cast<int>(text.HitStart);
+  context.Length = static_cast<int>(text.HitEnd - text.HitStart);
   return context;
 }
 
