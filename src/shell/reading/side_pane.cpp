@@ -216,6 +216,7 @@ void TSidePane::Build() {
 
   connect(FTabs, &QTabWidget::currentChanged, this, [this](int Index) {
     if (Index < 0 || FApplying) return;
+    if (FState.Tab != sptResults) FTabBeforeResults = FState.Tab;
     FState.Tab = static_cast<TSidePaneTab>(Index);
     UserChanged();
     MarkCurrent();
@@ -395,6 +396,8 @@ void TSidePane::EndResults() {
 }
 
 void TSidePane::UserChanged() {
-  SessionDefault() = TSidePaneState{FState.Open, FState.Tab, PaneWidth()};
+  // A new window has no search: it opens on the tab shown before the hits.
+  const TSidePaneTab tab = FState.Tab == sptResults ? FTabBeforeResults : FState.Tab;
+  SessionDefault() = TSidePaneState{FState.Open, tab, PaneWidth()};
   if (OnUserChange) OnUserChange();
 }

@@ -412,6 +412,16 @@ TEST_F(SearchResultsFrameTest, ASearchShowsItsHitsAndARowChosenTurnsToItsHit) {
   EXPECT_TRUE(pane.IsOpen());
   EXPECT_EQ(pane.Tab(), sptPages);
   EXPECT_EQ(pane.Tabs()->currentIndex(), static_cast<int>(sptPages));
+
+  // The reader's own tab clicks: a new window opens on the last tab before the hits, which
+  // have no search there.
+  bar.Open();
+  bar.Edit()->setText(QStringLiteral("hay"));
+  pane.Tabs()->setCurrentIndex(sptMarks);
+  pane.Tabs()->setCurrentIndex(sptResults);
+  EXPECT_EQ(TSidePane::SessionDefault().Tab, sptMarks);
+  bar.Close();
+  EXPECT_EQ(pane.Tab(), sptMarks);
 }
 
 TEST_F(SearchResultsFrameTest, EveryOpenDocumentGroupedAndAHitOfAnotherActivatesItsWindow) {
