@@ -151,10 +151,10 @@ int RunFind(const TArgs& Args) {
         if (context >= 0) {
           const THitText around = HitText(text, hit, context, context);
           for (const auto& [key, part] :
-               {std::pair{"before", &around.Before}, std::pair{"text", &around.Hit},
-                std::pair{"after", &around.After}}) {
+               {std::pair{"before", around.Before()}, std::pair{"text", around.Hit()},
+                std::pair{"after", around.After()}}) {
             j.Key(key);
-            j.String(*part);
+            j.String(part);
           }
         }
         j.EndObject();

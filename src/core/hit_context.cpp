@@ -14,21 +14,14 @@ bool IsLowSurrogate(char16_t C) {
   return C >= 0xDC00 && C <= 0xDFFF;
 }
 
-// Text with every kind of space and line end as one space; Last: the character before it.
-std::u16string OneLine(std::u16string_view Text, char16_t Last) {
-  std::u16string out;
-  out.reserve(Text.size());
+// Appends Text with every kind of space and line end as one space, none first.
+void AppendOneLine(std::u16string& Out, std::u16string_view Text) {
   for (const char16_t c : Text) {
-    if (IsSpace(c)) {
-      if (Last == u' ') continue;
-      Last = u' ';
-      out += u' ';
-    } else {
-      Last = c;
-      out += c;
-    }
+    if (!IsSpace(c))
+      Out += c;
+    else if (!Out.empty() && Out.back() != u' ')
+      Out += u' ';
   }
-  return out;
 }
 
 }  // namespace
@@ -47,14 +40,14 @@ THitText HitText(std::u16string_view PageText, const TTextHit& Hit, int BeforeCh
   THitText text;
   text.CutBefore = left > 0;
   text.CutAfter = right < size;
-  // Leading spaces of the whole are dropped, and so are trailing ones after the hit.
-  text.Before = OneLine(PageText.substr(left, start - left), u' ');
-  text.Hit =
-      OneLine(PageText.substr(start, end - start), text.Before.empty() ? u' ' : text.Before.back());
-  const char16_t last =
-      !text.Hit.empty() ? text.Hit.back() : (text.Before.empty() ? u' ' : text.Before.back());
-  text.After = OneLine(PageText.substr(end, right - end), last);
-  if (!text.After.empty() && text.After.back() == u' ') text.After.pop_back();
+  text.Text.reserve(right - left);
+  AppendOneLine(text.Text, PageText.substr(left, start - left));
+  text.HitStart = text.Text.size();
+  AppendOneLine(text.Text, PageText.substr(start, end - start));
+  text.HitEnd = text.Text.size();
+  AppendOneLine(text.Text, PageText.substr(end, right - end));
+  // A space that ends the whole goes, unless it is the hit's own.
+  if (text.Text.size() > text.HitEnd && text.Text.back() == u' ') text.Text.pop_back();
   return text;
 }
 

@@ -81,6 +81,8 @@ wait_ui '^\s+text\t検索する文字列\t[^\t]*\t[^\t]*focused' 10 "Ctrl+F did 
 
 query "ぱっけーじ"
 wait_ui '^\s+label\t3 件\t' 30 "「ぱっけーじ」 does not find the three katakana words"
+# The search opened the side pane on its hits, beside the page: the page moved.
+find_page
 wait_for 10 on_the_words || fail "the marks of 「ぱっけーじ」 are not on the words (per mille in the boxes and stray pixels: $COUNTS)"
 echo "ぱっけーじ: $COUNTS"
 

@@ -160,6 +160,7 @@ void TFindBar::Close() {
   // the focus to the document window on the way, and a screen reader names that window last.
   if (isAncestorOf(QApplication::focusWidget())) FControl.setFocus(Qt::OtherFocusReason);
   hide();
+  if (OnClosed) OnClosed();
 }
 
 void TFindBar::QueryChanged() {
@@ -185,10 +186,13 @@ void TFindBar::QueryChanged() {
 }
 
 void TFindBar::Follow(const TSearchQuery* Query) {
+  // Ended, an open bar searches for its own text again.
+  const TSearchQuery own = this->Query();
+  if (Query == nullptr && !isHidden() && !own.Text.isEmpty()) Query = &own;
   if (Query != nullptr) {
     FSearch.Start(FControl.Document(), *Query, FControl.PageIndex());
     FMarks.Update();
-  } else if (isHidden()) {
+  } else {
     FSearch.Cancel();
     FMarks.Clear();
   }

@@ -34,7 +34,8 @@ class TFindBar : public QWidget {
   void FindNext();
   void FindPrevious();
   // Searches for Query as another window's bar asks (開いているすべての文書), leaving the
-  // bar's own text and options as they are; nullptr: ends such a search unless the bar is open.
+  // bar's own text and options as they are; nullptr: ends such a search, and an open bar
+  // searches for its own text again.
   void Follow(const TSearchQuery* Query);
 
   TDocumentSearch& Search() { return FSearch; }
@@ -49,6 +50,8 @@ class TFindBar : public QWidget {
   TSearchResultsModel& Results() { return FResults; }
   // A search began from the bar: the list of its hits is wanted on the screen.
   std::function<void()> OnSearchStarted;
+  // The bar closed, and its search and list ended with it.
+  std::function<void()> OnClosed;
   // 開いているすべての文書: Query to be searched in every document window and listed here;
   // nullptr: such a search ends. Without it the box searches this document alone.
   std::function<void(const TSearchQuery* Query)> OnAllDocuments;

@@ -1,14 +1,24 @@
 #include "shell/reading/search_results_model.h"
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
+#include <utility>
 
 #include "core/hit_context.h"
 #include "shell/reading/document_search.h"
 
 using corvane::TTextHit;
 
-TSearchResultsModel::TSearchResultsModel(QObject* Parent) : QAbstractListModel(Parent) {}
+TSearchResultsModel::TSearchResultsModel(QObject* Parent) : QAbstractListModel(Parent) {
+  FBatchTimer.setSingleShot(true);
+  FBatchTimer.setInterval(std::chrono::milliseconds(150));
+  connect(&FBatchTimer, &QTimer::timeout, this, [this] { Flush(); });
+}
+
+void TSearchResultsModel::SetBatchInterval(std::chrono::milliseconds Interval) {
+  FBatchTimer.setInterval(Interval);
+}
 
 THitContext TSearchResultsModel::Context(std::u16string_view PageText, const TTextHit& Hit,
                                          int Chars) {
@@ -22,13 +32,13 @@ THitContext TSearchResultsModel::Context(std::u16string_view PageText, const TTe
   before = std::min(start, Chars - after);
   const corvane::THitText text = corvane::HitText(PageText, Hit, before, after);
   THitContext context;
+  context.Text.reserve(static_cast<qsizetype>(text.Text.size()) + 2);
   if (text.CutBefore) context.Text += u'…';
-  context.Text += QString::fromStdU16String(text.Before);
-  context.Start = static_cast<int>(context.Text.size());
-  context.Text += QString::fromStdU16String(text.Hit);
-  context.Length = static_cast<int>(context.Text.size()) - context.Start;
-  context.Text += QString::fromStdU16String(text.After);
+  const int offset = static_cast<int>(context.Text.size());
+  context.Text += QStringView(text.Text.data(), static_cast<qsizetype>(text.Text.size()));
   if (text.CutAfter) context.Text += u'…';
+  context.Start = offset + static_cast<int>(text.HitStart);
+  context.Length = static_cast<int>(text.HitEnd - text.HitStart);
   return context;
 }
 
@@ -38,6 +48,8 @@ void TSearchResultsModel::Reset(bool Grouped) {
     for (const QMetaObject::Connection& link : source.Links) disconnect(link);
   FSources.clear();
   FRows.clear();
+  FWaiting.clear();
+  FBatchTimer.stop();
   FHits = 0;
   FGrouped = Grouped;
   endResetModel();
@@ -95,20 +107,56 @@ void TSearchResultsModel::PageSearched(int Source, int Page, const std::vector<T
                                        const std::u16string& Text) {
   if (Source < 0) return;
   if (!Hits.empty()) {
-    const int first = LowerBound(Source, Page, 0);
-    // A page is counted once per search; a repeat would list its hits twice.
-    if (first < static_cast<int>(FRows.size()) &&
-        FRows[static_cast<size_t>(first)].Source == Source &&
-        FRows[static_cast<size_t>(first)].Page == Page)
-      return;
     std::vector<TRow> rows;
     rows.reserve(Hits.size());
     for (size_t i = 0; i < Hits.size(); ++i)
       rows.push_back({Source, Page, static_cast<int>(i), Context(Text, Hits[i])});
-    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-    FRows.insert(FRows.begin() + first, std::make_move_iterator(rows.begin()),
-                 std::make_move_iterator(rows.end()));
-    FHits += static_cast<int>(rows.size());
+    FWaiting.push_back(std::move(rows));
+  }
+  const TDocumentSearch* search = FSources[static_cast<size_t>(Source)].Search.data();
+  // The first rows at once (a reader waits for them), and the last ones.
+  if (FHits == 0 || FBatchTimer.interval() == 0 || (search != nullptr && search->Complete()))
+    Flush();
+  else if (!FWaiting.empty() && !FBatchTimer.isActive())
+    FBatchTimer.start();
+  emit ProgressChanged();
+}
+
+void TSearchResultsModel::Flush() {
+  FBatchTimer.stop();
+  if (FWaiting.empty()) return;
+  std::vector<TRow> rows;
+  for (std::vector<TRow>& page : std::exchange(FWaiting, {}))
+    std::move(page.begin(), page.end(), std::back_inserter(rows));
+  const auto key = [](const TRow& Row) {
+    return std::make_tuple(Row.Source, Row.Page, Row.Ordinal);
+  };
+  std::sort(rows.begin(), rows.end(),
+            [&key](const TRow& A, const TRow& B) { return key(A) < key(B); });
+  // Runs of rows that go to one place among those listed: one insertion each, the last first
+  // so that the places found stay right.
+  struct TRun {
+    int At;
+    size_t First;
+    size_t Last;
+  };
+  std::vector<TRun> runs;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const int at = LowerBound(rows[i].Source, rows[i].Page, rows[i].Ordinal);
+    // A page is counted once per search; a repeat would list its hits twice.
+    if (at < static_cast<int>(FRows.size()) && key(FRows[static_cast<size_t>(at)]) == key(rows[i]))
+      continue;
+    if (!runs.empty() && runs.back().At == at && runs.back().Last == i)
+      ++runs.back().Last;
+    else
+      runs.push_back({at, i, i + 1});
+  }
+  for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+    const int count = static_cast<int>(run->Last - run->First);
+    beginInsertRows({}, run->At, run->At + count - 1);
+    FRows.insert(FRows.begin() + run->At, std::make_move_iterator(rows.begin() + run->First),
+                 std::make_move_iterator(rows.begin() + run->Last));
+    FHits += count;
     endInsertRows();
   }
   emit ProgressChanged();
@@ -116,6 +164,8 @@ void TSearchResultsModel::PageSearched(int Source, int Page, const std::vector<T
 
 void TSearchResultsModel::DropHits(int Source) {
   if (Source < 0) return;
+  std::erase_if(FWaiting,
+                [Source](const std::vector<TRow>& Rows) { return Rows.front().Source == Source; });
   const int first = LowerBound(Source, 0, 0);
   const int last = LowerBound(Source + 1, -1, -1);
   if (first >= last) return;
@@ -141,6 +191,9 @@ void TSearchResultsModel::DropSource(int Source) {
   // Later documents move up one place; their rows keep their order.
   for (TRow& row : FRows)
     if (row.Source > Source) --row.Source;
+  for (std::vector<TRow>& rows : FWaiting)
+    for (TRow& row : rows)
+      if (row.Source > Source) --row.Source;
 }
 
 bool TSearchResultsModel::Choose(const QModelIndex& Index) const {
@@ -164,6 +217,7 @@ QModelIndex TSearchResultsModel::IndexOf(const TDocumentSearch* Search, int Page
 }
 
 void TSearchResultsModel::MatchShown(const TDocumentSearch* Search, int Page, int Ordinal) {
+  Flush();
   const QModelIndex at = IndexOf(Search, Page, Ordinal);
   if (at.isValid()) emit CurrentHit(at);
 }

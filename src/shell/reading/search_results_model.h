@@ -4,9 +4,13 @@
 // one line, the hit marked. Rows come as the searches count their pages and always stand in
 // document order, whatever page a search began on. Grouped, each document has a row of its own
 // (its name) above its hits. A search that starts over, stops or goes away takes its rows along.
+// Rows are handed to the views in batches, a few times a second: a list view lays out all its
+// rows again after each insertion, which tens of thousands of rows would make slow.
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -57,6 +61,12 @@ class TSearchResultsModel : public QAbstractListModel {
   // Tells the views that the search Search landed on a hit (F3), so that they follow it.
   void MatchShown(const TDocumentSearch* Search, int Page, int Ordinal);
 
+  // Rows wait at most this long before the views see them; the first rows and the last come at
+  // once. Zero: every page's rows at once.
+  void SetBatchInterval(std::chrono::milliseconds Interval);
+  // Hands the waiting rows to the views now.
+  void Flush();
+
   int HitCount() const { return FHits; }
   // Pages searched so far and pages to search, over every search listed.
   int SearchedPages() const;
@@ -105,4 +115,7 @@ class TSearchResultsModel : public QAbstractListModel {
   std::vector<TSource> FSources;
   std::vector<TRow> FRows;
   int FHits = 0;
+  // Pages searched whose rows the views have not seen yet, in the order they came.
+  std::vector<std::vector<TRow>> FWaiting;
+  QTimer FBatchTimer;
 };

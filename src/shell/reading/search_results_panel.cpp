@@ -1,9 +1,11 @@
 #include "shell/reading/search_results_panel.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "shell/app/application.h"
 #include "shell/reading/quiet_list_view.h"
@@ -61,7 +63,17 @@ class THitDelegate : public QStyledItemDelegate {
     QColor pale = ink;
     if (!selected) pale.setAlpha(150);
     draw(QString::number(page + 1) + QStringLiteral("  "), plain, pale);
-    draw(text.left(start), plain, ink);
+    // In a narrow pane the text before the hit gives way from its start, so that the hit and
+    // some of what follows it stay in sight.
+    const QFontMetrics metrics(plain);
+    QString before = text.left(start);
+    const int room = std::max(0, (right - x) / 3);
+    if (metrics.horizontalAdvance(before) > room) {
+      if (before.startsWith(u'…')) before.remove(0, 1);
+      draw(metrics.elidedText(before, Qt::ElideLeft, room), plain, ink);
+    } else {
+      draw(before, plain, ink);
+    }
     draw(text.mid(start, length), bold, ink);
     draw(text.mid(start + length), plain, ink);
     Painter->restore();
@@ -79,7 +91,7 @@ class THitDelegate : public QStyledItemDelegate {
 }  // namespace
 
 TSearchResultsPanel::TSearchResultsPanel(TSearchResultsModel& Model, QWidget* Parent)
-    : QWidget(Parent), FModel(Model) {
+    : QWidget(Parent), FModel(&Model) {
   setObjectName(QStringLiteral("SearchResultsPanel"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 2, 0, 0);
@@ -104,8 +116,9 @@ TSearchResultsPanel::TSearchResultsPanel(TSearchResultsModel& Model, QWidget* Pa
   setFocusProxy(FList);
 
   for (auto signal : {&QAbstractItemView::clicked, &QAbstractItemView::activated})
-    connect(FList, signal, this,
-            [this](const QModelIndex& Index) { RunCommand([&] { FModel.Choose(Index); }); });
+    connect(FList, signal, this, [this](const QModelIndex& Index) {
+      if (FModel) RunCommand([&] { FModel->Choose(Index); });
+    });
   connect(&Model, &TSearchResultsModel::ProgressChanged, this, [this] { UpdateSummary(); });
   connect(&Model, &TSearchResultsModel::CurrentHit, this, [this](const QModelIndex& Index) {
     if (FList->currentIndex() != Index) FList->setCurrentIndex(Index);
@@ -116,7 +129,7 @@ TSearchResultsPanel::TSearchResultsPanel(TSearchResultsModel& Model, QWidget* Pa
 }
 
 void TSearchResultsPanel::UpdateSummary() {
-  const QString text = FModel.Summary();
+  const QString text = FModel ? FModel->Summary() : QString();
   if (FSummary->text() == text) return;
   FSummary->setText(text);
   FSummary->setAccessibleName(text);

@@ -5,6 +5,7 @@
 // find bar lands on.
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QWidget>
 
 class TSearchResultsModel;
@@ -19,7 +20,8 @@ class TSearchResultsPanel : public QWidget {
  private:
   void UpdateSummary();
 
-  TSearchResultsModel& FModel;
+  // The find bar's, which may go before the pane as the window closes.
+  QPointer<TSearchResultsModel> FModel;
   QLabel* FSummary;
   QListView* FList;
 };

@@ -53,6 +53,7 @@ TSidePane::TSidePane(QMdiSubWindow& Window, TPdfControl& Control)
   Window.addAction(ToggleAction);
   connect(ToggleAction, &QAction::triggered, this, [this](bool Checked) {
     RunCommand([&] {
+      FOpenedForResults = false;
       SetOpen(Checked);
       UserChanged();
     });
@@ -73,7 +74,13 @@ TSidePane::TSidePane(QMdiSubWindow& Window, TPdfControl& Control)
   connect(&FMarkTimer, &QTimer::timeout, this, [this] { MarkCurrent(); });
   if (TViewCommands* commands = TViewCommands::Of(&Window)) {
     commands->AddMenuAction(ToggleAction);
-    commands->FindBar()->OnSearchStarted = [this] { ShowResults(); };
+    // The bar and the pane are both the window's: either may go first as it closes.
+    commands->FindBar()->OnSearchStarted = [pane = QPointer<TSidePane>(this)] {
+      if (pane) pane->ShowResults();
+    };
+    commands->FindBar()->OnClosed = [pane = QPointer<TSidePane>(this)] {
+      if (pane) pane->EndResults();
+    };
   }
   if (open) SetOpen(true);
 }
@@ -212,6 +219,7 @@ void TSidePane::Build() {
 
   connect(FTabs, &QTabWidget::currentChanged, this, [this](int Index) {
     if (Index < 0 || FApplying) return;
+    if (FState.Tab != sptResults) FTabBeforeResults = FState.Tab;
     FState.Tab = static_cast<TSidePaneTab>(Index);
     UserChanged();
     MarkCurrent();
@@ -376,13 +384,23 @@ void TSidePane::GoToMark(const QModelIndex& Index) {
 
 void TSidePane::ShowResults() {
   // Neither is the reader's own choice: the next windows open as before.
+  if (!FState.Open) FOpenedForResults = true;
+  if (FState.Tab != sptResults) FTabBeforeResults = FState.Tab;
   SetOpen(true);
   if (!FResultsPanel) return;
   FState.Tab = sptResults;
   ShowTab();
 }
 
+void TSidePane::EndResults() {
+  if (FState.Tab == sptResults) SetTab(FTabBeforeResults);
+  if (FOpenedForResults) SetOpen(false);
+  FOpenedForResults = false;
+}
+
 void TSidePane::UserChanged() {
-  SessionDefault() = TSidePaneState{FState.Open, FState.Tab, PaneWidth()};
+  // A new window has no search: it opens on the tab shown before the hits.
+  const TSidePaneTab tab = FState.Tab == sptResults ? FTabBeforeResults : FState.Tab;
+  SessionDefault() = TSidePaneState{FState.Open, tab, PaneWidth()};
   if (OnUserChange) OnUserChange();
 }

@@ -89,6 +89,8 @@ class TSidePane : public QObject {
   void UserChanged();
   // A search began: the pane opens on its hits.
   void ShowResults();
+  // The search ended with its bar: the pane is again as it was before.
+  void EndResults();
 
   QMdiSubWindow& FWindow;
   corvane::TPdfControl& FControl;
@@ -110,4 +112,8 @@ class TSidePane : public QObject {
   QTimer FMarkTimer;
   bool FApplying = false;
   bool FOpening = false;
+  // The pane was opened for a search's hits and the reader has not opened or closed it since;
+  // the tab shown before them.
+  bool FOpenedForResults = false;
+  TSidePaneTab FTabBeforeResults = sptOutline;
 };

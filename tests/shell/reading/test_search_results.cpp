@@ -137,7 +137,11 @@ class SearchResultsModelTest : public testing::Test {
     std::unique_ptr<TDocumentSearch> Search = std::make_unique<TDocumentSearch>();
   };
 
-  void SetUp() override { App(); }
+  void SetUp() override {
+    App();
+    // Every page's rows at once: each step is seen.
+    Model.SetBatchInterval(std::chrono::milliseconds(0));
+  }
 
   TDocumentUnderSearch& Load(const std::vector<std::string>& Texts) {
     auto& d = *Documents.emplace_back(std::make_unique<TDocumentUnderSearch>());
@@ -256,6 +260,30 @@ TEST_F(SearchResultsModelTest, LeavesNoStaleRows) {
   }
 }
 
+// Rows reach the views a batch at a time, the first page's at once and the last page's with it.
+TEST_F(SearchResultsModelTest, HandsRowsToTheViewsInBatches) {
+  std::vector<std::string> pages(30, "hay needle");
+  TDocumentUnderSearch& d = Load(pages);
+  Model.SetBatchInterval(std::chrono::milliseconds(10000));
+  Model.Reset(false);
+  List(d, QStringLiteral("a.pdf"));
+  int batches = 0;
+  QObject::connect(&Model, &QAbstractItemModel::rowsInserted, [&] { ++batches; });
+  d.Search->Start(d.Document, {QStringLiteral("needle")}, 0);
+  ASSERT_TRUE(StepUntil([&] { return d.Search->ScannedPages() >= 5; }));
+  EXPECT_EQ(Model.rowCount(), 1);
+  EXPECT_TRUE(Model.Summary().startsWith(QStringLiteral("検索中… 1 件")))
+      << Model.Summary().toStdString();
+  // A hit landed on (F3) is listed at once, with every row before it.
+  Model.MatchShown(d.Search.get(), 3, 0);
+  EXPECT_EQ(Model.rowCount(), d.Search->ScannedPages());
+  ASSERT_TRUE(StepUntil([&] { return !d.Search->Running(); }));
+  EXPECT_EQ(Model.rowCount(), 30);
+  EXPECT_EQ(batches, 3);
+  const auto rows = Rows(Model);
+  EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
+}
+
 TEST_F(SearchResultsModelTest, GroupsTheHitsByDocumentInTheOrderListed) {
   TDocumentUnderSearch& a = Load(Haystack);
   TDocumentUnderSearch& b = Load({"hay", "needle needle"});
@@ -368,9 +396,32 @@ TEST_F(SearchResultsFrameTest, ASearchShowsItsHitsAndARowChosenTurnsToItsHit) {
   view.OpenWithDocument(std::move(document));
   ASSERT_TRUE(WaitUntil([&] { return Complete(child) && list.model()->rowCount() == 3; }));
   EXPECT_EQ(Rows(bar.Results()), (std::vector<std::pair<int, int>>{{0, 0}, {2, 0}, {2, 1}}));
-  // Closing the bar ends the search and its list.
+  // Closing the bar ends the search and its list, and the pane it opened closes again.
   bar.Close();
   EXPECT_EQ(list.model()->rowCount(), 0);
+  EXPECT_FALSE(pane.IsOpen());
+  EXPECT_NE(pane.Tab(), sptResults);
+
+  // A pane the reader had open stays open, back on the tab it showed.
+  pane.SetOpen(true);
+  pane.SetTab(sptPages);
+  bar.Open();
+  bar.Edit()->setText(QStringLiteral("hay"));
+  EXPECT_EQ(pane.Tabs()->currentWidget(), pane.ResultsPanel());
+  bar.Close();
+  EXPECT_TRUE(pane.IsOpen());
+  EXPECT_EQ(pane.Tab(), sptPages);
+  EXPECT_EQ(pane.Tabs()->currentIndex(), static_cast<int>(sptPages));
+
+  // The reader's own tab clicks: a new window opens on the last tab before the hits, which
+  // have no search there.
+  bar.Open();
+  bar.Edit()->setText(QStringLiteral("hay"));
+  pane.Tabs()->setCurrentIndex(sptMarks);
+  pane.Tabs()->setCurrentIndex(sptResults);
+  EXPECT_EQ(TSidePane::SessionDefault().Tab, sptMarks);
+  bar.Close();
+  EXPECT_EQ(pane.Tab(), sptMarks);
 }
 
 TEST_F(SearchResultsFrameTest, EveryOpenDocumentGroupedAndAHitOfAnotherActivatesItsWindow) {
@@ -378,6 +429,9 @@ TEST_F(SearchResultsFrameTest, EveryOpenDocumentGroupedAndAHitOfAnotherActivates
   TMDIChild* a = Open(QStringLiteral("a.pdf"), Haystack);
   TMDIChild* b = Open(QStringLiteral("b.pdf"), {"hay", "needle", "hay needle"});
   ASSERT_EQ(form->ActiveMDIChild(), b);
+  // a.pdf's own bar is open on a search of its own.
+  Bar(a).Open();
+  Bar(a).Edit()->setText(QStringLiteral("hay"));
   TFindBar& bar = Bar(b);
   bar.Open();
   bar.AllDocuments()->setChecked(true);
@@ -401,10 +455,13 @@ TEST_F(SearchResultsFrameTest, EveryOpenDocumentGroupedAndAHitOfAnotherActivates
   EXPECT_EQ(a->Control()->SelStart(), 8);
   EXPECT_EQ(a->Control()->SelText(), QStringLiteral("needle"));
 
-  // Unticked: this document alone again.
+  // Unticked: this document alone again, and a.pdf searches for its own text again.
   bar.AllDocuments()->setChecked(false);
-  ASSERT_TRUE(WaitUntil([&] { return Complete(b); }));
+  ASSERT_TRUE(WaitUntil([&] { return Complete(b) && Bar(a).Search().Complete(); }));
   EXPECT_EQ(Rows(results), (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}}));
+  EXPECT_EQ(Bar(a).Search().Total(), 6);
+  EXPECT_EQ(Bar(a).Results().HitCount(), 6);
+  Bar(a).Close();
 
   // a.pdf closed while every document is searched, a page at a time: its rows go with it.
   bar.AllDocuments()->setChecked(true);
@@ -458,6 +515,18 @@ TEST_F(SearchResultsFrameTest, TheFindBarFitsTheFirstSize) {
   }
   EXPECT_GE(bar.Counter()->width(),
             bar.Counter()->fontMetrics().horizontalAdvance(bar.Counter()->text()));
+
+  // From the text box, Tab goes through the options in order and Space ticks one.
+  bar.Edit()->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return bar.Edit()->hasFocus(); }));
+  for (const auto& o : options) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), o.Box) << o.Name;
+  }
+  QTest::keyClick(bar.AllDocuments(), Qt::Key_Space);
+  EXPECT_TRUE(bar.AllDocuments()->isChecked());
+  ASSERT_TRUE(WaitUntil([&] { return Complete(child); }));
+  EXPECT_TRUE(bar.Results().Grouped());
 }
 
 }  // namespace
