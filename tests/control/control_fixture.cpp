@@ -1,5 +1,6 @@
 #include "control_fixture.h"
 
+#include "control/page_render_slices.h"
 #include "pdf_builder.h"
 
 #include <QTest>
@@ -94,7 +95,26 @@ void ControlTest::LoadBytes(const std::string& Bytes) {
 }
 
 QImage ControlTest::Grab() {
-  return Control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QImage image = Control->grab().toImage();
+  if (Control->RenderSlices().Pending()) {
+    // A page slower than one slice (a busy machine, a sanitizer build): the finished view.
+    WaitForPicture();
+    image = Control->grab().toImage();
+  }
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+void ControlTest::WaitForPicture() {
+  QTRY_VERIFY_WITH_TIMEOUT(!Control->RenderSlices().Pending(), 60000);
+}
+
+std::string MakeHeavyPagePdf(const TTempDir& Dir, int Paths, int Pages) {
+  const std::string out = Dir.Path("heavy.pdf");
+  const std::string cmd = "python3 '" + FixturePath("make_heavy_page.py") + "' '" + out +
+                          "' --paths " + std::to_string(Paths) + " --pages " +
+                          std::to_string(Pages);
+  if (std::system(cmd.c_str()) != 0) throw std::runtime_error("make_heavy_page.py failed");
+  return out;
 }
 
 bool ControlTest::Wheel(int Delta, Qt::KeyboardModifiers Modifiers, int X, int Y) {
