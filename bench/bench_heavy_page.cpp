@@ -17,22 +17,22 @@ namespace corvane::bench {
 
 namespace {
 
-// The heavy document, made once per run (the default 200,000 circles).
-const std::vector<uint8_t>& HeavyDocument() {
-  static const std::vector<uint8_t> bytes = [] {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "corvane-bench-heavy.pdf").string();
-    const std::string cmd = "python3 '" + FixturePath("make_heavy_page.py") + "' '" + path + "'";
-    if (std::system(cmd.c_str()) != 0) throw std::runtime_error("make_heavy_page.py failed");
-    std::vector<uint8_t> data = ReadFileBytes(path);
-    std::filesystem::remove(path);
-    return data;
-  }();
-  return bytes;
+// A heavy document made by the generator with Options: many small paths (slow to load and to
+// draw) or one image drawn many times (fast to load, slow to draw).
+std::vector<uint8_t> HeavyDocument(const std::string& Options) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "corvane-bench-heavy.pdf").string();
+  const std::string cmd =
+      "python3 '" + FixturePath("make_heavy_page.py") + "' '" + path + "' " + Options;
+  if (std::system(cmd.c_str()) != 0) throw std::runtime_error("make_heavy_page.py failed");
+  std::vector<uint8_t> data = ReadFileBytes(path);
+  std::filesystem::remove(path);
+  return data;
 }
 
-constexpr int ViewWidth = 794;
-constexpr int ViewHeight = 1123;
+// About the size of a tiled window's page.
+constexpr int ViewWidth = 440;
+constexpr int ViewHeight = 620;
 
 double Ms(qint64 Nanoseconds) {
   return Nanoseconds / 1e6;
@@ -41,8 +41,7 @@ double Ms(qint64 Nanoseconds) {
 // Opening the document in a shown view until its picture is complete. Iteration time: to the
 // complete picture. Counters: the longest single hold of the thread (the load, the first paint
 // or one turn of the event loop) and PDFium's longest step.
-void BM_HeavyPageOpenInSlices(benchmark::State& State) {
-  const std::vector<uint8_t>& bytes = HeavyDocument();
+void BM_HeavyPageOpenInSlices(benchmark::State& State, const std::vector<uint8_t>& bytes) {
   double longestHold = 0;
   double longestStep = 0;
   for (auto _ : State) {
@@ -75,8 +74,7 @@ void BM_HeavyPageOpenInSlices(benchmark::State& State) {
 
 // The same document opened and its picture drawn in one go, as before slices: the whole time
 // is one hold. Counter: the load alone (document and page, which PDFium parses in one go).
-void BM_HeavyPageOneShot(benchmark::State& State) {
-  const std::vector<uint8_t>& bytes = HeavyDocument();
+void BM_HeavyPageOneShot(benchmark::State& State, const std::vector<uint8_t>& bytes) {
   TPdfControl probe;
   probe.resize(ViewWidth, ViewHeight);
   probe.show();
@@ -100,14 +98,22 @@ void BM_HeavyPageOneShot(benchmark::State& State) {
 }
 
 void Register() {
-  benchmark::RegisterBenchmark("HeavyPage/OpenInSlices", BM_HeavyPageOpenInSlices)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(3);
-  benchmark::RegisterBenchmark("HeavyPage/OneShot", BM_HeavyPageOneShot)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(3);
+  static const std::vector<uint8_t> paths = HeavyDocument("--paths 200000");
+  static const std::vector<uint8_t> images = HeavyDocument("--images 3000");
+  for (const auto& [name, bytes] :
+       {std::pair{"paths200000", &paths}, std::pair{"images3000", &images}}) {
+    const std::string suffix = std::string("/") + name;
+    benchmark::RegisterBenchmark(("HeavyPage/OpenInSlices" + suffix).c_str(),
+                                 BM_HeavyPageOpenInSlices, *bytes)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark(("HeavyPage/OneShot" + suffix).c_str(), BM_HeavyPageOneShot,
+                                 *bytes)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+  }
 }
 
 const TRegistrar registrar(Register);
