@@ -95,17 +95,33 @@ void ControlTest::LoadBytes(const std::string& Bytes) {
 }
 
 QImage ControlTest::Grab() {
-  QImage image = Control->grab().toImage();
-  if (Control->RenderSlices().Pending()) {
+  return GrabFinished(*Control).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage ControlTest::GrabViewport() {
+  return GrabFinished(*Control->viewport());
+}
+
+QImage ControlTest::GrabFinished(QWidget& Widget) {
+  QImage image = Widget.grab().toImage();
+  if (!PictureComplete()) {
     // A page slower than one slice (a busy machine, a sanitizer build): the finished view.
     WaitForPicture();
-    image = Control->grab().toImage();
+    image = Widget.grab().toImage();
   }
-  return image.convertToFormat(QImage::Format_RGB32);
+  return image;
+}
+
+bool ControlTest::PictureComplete() {
+  // A picture drawn directly at each paint is never kept.
+  return !Control->RenderSlices().Pending() &&
+         (Control->PageBitmap().isNull() || Control->RenderedPageIndex() == Control->PageIndex());
 }
 
 void ControlTest::WaitForPicture() {
-  QTRY_VERIFY_WITH_TIMEOUT(!Control->RenderSlices().Pending(), 60000);
+  // A render its page ended is started again by the paint that follows.
+  QTRY_VERIFY_WITH_TIMEOUT(PictureComplete(), 60000);
+  EXPECT_TRUE(PictureComplete()) << "the page picture was not complete within 60 s";
 }
 
 std::string MakeHeavyPagePdf(const TTempDir& Dir, int Paths, int Pages) {

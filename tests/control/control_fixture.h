@@ -61,8 +61,13 @@ class ControlTest : public ::testing::Test {
   void LoadBytes(const std::string& Bytes);
   // The view once its page picture is complete.
   QImage Grab();
+  // The viewport alone, as it is painted (its own format).
+  QImage GrabViewport();
   // Runs the event loop until the page picture being drawn in slices is complete.
   void WaitForPicture();
+  // No render pending and the kept picture, if any, is of the page shown.
+  bool PictureComplete();
+  QImage GrabFinished(QWidget& Widget);
   // Sends a wheel event at the client point (X, Y); returns whether the control accepted it.
   bool Wheel(int Delta, Qt::KeyboardModifiers Modifiers = Qt::NoModifier, int X = 10, int Y = 10);
   QScrollBar& VBar() { return *Control->verticalScrollBar(); }
