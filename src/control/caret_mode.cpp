@@ -53,9 +53,8 @@ bool MovesCaret(int Key) {
 
 }  // namespace
 
+// The view installs the event filter, in its order of the tools.
 TCaretMode::TCaretMode(TPdfControl& Control) : QObject(nullptr), FControl(Control) {
-  Control.installEventFilter(this);
-  Control.viewport()->installEventFilter(this);
   connect(&Control, &TPdfControl::PageReplaced, this, [this] { PageReplaced(); });
   // A turn changes the view before it replaces the page: the caret then still stands on the
   // page left, and must not pull the new one to its place.

@@ -47,9 +47,8 @@ class TFocusFrame : public QWidget {
 
 }  // namespace
 
+// The view installs the event filter, in its order of the tools.
 TLinkFocus::TLinkFocus(TPdfControl& Control) : QObject(nullptr), FControl(Control) {
-  Control.installEventFilter(this);
-  Control.viewport()->installEventFilter(this);
   connect(&Control, &TPdfControl::PageReplaced, this, [this] {
     const bool had = FIndex >= 0;
     FPage = FControl.PageIndex();

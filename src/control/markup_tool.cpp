@@ -93,8 +93,7 @@ TMarkupTool::TMarkupTool(TPdfControl& AControl) : QObject(&AControl), FControl(A
     }
   });
   FOverlay->hide();
-  FControl.viewport()->installEventFilter(this);
-  FControl.installEventFilter(this);
+  // The view installs the event filter, in its order of the tools.
   connect(&FControl, &TPdfControl::ViewChanged, this, [this] { PlaceFrame(); });
   connect(&FControl, &TPdfControl::PageReplaced, this, [this] {
     if (FSelectedPage != CurrentPageIndex()) FSelected = -1;

@@ -5,29 +5,24 @@
 #include <exception>
 
 #include <QApplication>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
 #include <QTimerEvent>
 #include <QWheelEvent>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <memory>
-#include <new>
 
 #include "control/caret_mode.h"
 #include "control/link_focus.h"
 #include "control/markup_tool.h"
+#include "control/page_render_slices.h"
 #include "control/pdf_control_accessible.h"
 #include "control/timer_service.h"
 #include "core/annotation.h"
 #include "core/link.h"
-#include "core/night_rendering.h"
-#include "platform/pixel_memory.h"
-#include "platform/startup_profile.h"
 
 namespace corvane {
 
@@ -35,10 +30,6 @@ namespace {
 
 constexpr int LineStep = 25;
 constexpr int AutoScrollPeriodMs = 50;
-constexpr int64_t MaxCachedPagePixels = 0x870000;
-constexpr TColor SelectionColor = 0x00FE8E32;
-constexpr TColor HighlightColor = 0x00328EFE;
-constexpr int OverlayAlpha = 127;
 
 // Halves go to the even neighbour; results beyond int are clamped.
 int RoundHalfEven(double Value) {
@@ -48,36 +39,8 @@ int RoundHalfEven(double Value) {
       std::clamp(r, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
-// A picture whose memory is quick to fault in on its first drawing; null when there is no room.
-QImage NewPicture(int Width, int Height) {
-  if (Width <= 0 || Height <= 0) return QImage();
-  const qsizetype stride = qsizetype{Width} * 4;
-  try {
-    auto memory = std::make_unique<TPixelMemory>(static_cast<size_t>(stride) * Height);
-    QImage image(
-        memory->Data(), Width, Height, stride, QImage::Format_ARGB32_Premultiplied,
-        [](void* Memory) { std::unique_ptr<TPixelMemory>(static_cast<TPixelMemory*>(Memory)); },
-        memory.get());
-    // A null image took nothing over.
-    if (!image.isNull()) memory.release();
-    return image;
-  } catch (const std::bad_alloc&) {
-    return QImage();
-  }
-}
-
 int ClampToInt(int64_t Value) {
   return static_cast<int>(std::clamp<int64_t>(Value, INT_MIN, INT_MAX));
-}
-
-// Fills (Left, Top)-(Right, Bottom); an empty or inverted band draws nothing.
-void FillBand(QPainter& Target, int Left, int Top, int Right, int Bottom, const QColor& Color) {
-  if (Right <= Left || Bottom <= Top) return;
-  Target.fillRect(QRect(Left, Top, Right - Left, Bottom - Top), Color);
-}
-
-QRect ToQRect(const TRect& R) {
-  return QRect(R.Left, R.Top, R.Width(), R.Height());
 }
 
 void ClearDocumentEvents(TPdfDocument& Document) {
@@ -190,6 +153,13 @@ TPdfControl::TPdfControl(QWidget* AOwner) : QAbstractScrollArea(AOwner) {
     bar->installEventFilter(this);
   }
 
+  FRenderSlices = std::make_unique<TPageRenderSlices>();
+  FRenderSlices->OnComplete = [this](QImage Picture, const TPageRenderKey& Key) {
+    RenderSliceComplete(std::move(Picture), Key);
+  };
+  FRenderSlices->OnAbandoned = [this] { viewport()->update(); };
+  connect(FRenderSlices.get(), &TPageRenderSlices::SlowChanged, this,
+          &TPdfControl::SlowDrawingChanged);
   FDocument = std::make_unique<TPdfDocument>();
   HookDocumentEvents();
   FMarkupTool = std::make_unique<TMarkupTool>(*this);
@@ -198,6 +168,20 @@ TPdfControl::TPdfControl(QWidget* AOwner) : QAbstractScrollArea(AOwner) {
   resize(130, 180);
   FCaretMode = std::make_unique<TCaretMode>(*this);
   FLinkFocus = std::make_unique<TLinkFocus>(*this);
+  InstallToolFilters();
+}
+
+void TPdfControl::InstallToolFilters() {
+  // Who sees a key or a click first, whatever order the tools are made in: the link focus
+  // (Tab, Enter and Esc while a link has the frame), caret mode (F7, the arrows, Esc), the
+  // mark tool (Esc leaves pen mode), then the view itself, which hands keys to a focused form
+  // field before its own keys. A new tool takes its place in this list.
+  const std::array<QObject*, 3> order{FLinkFocus.get(), FCaretMode.get(), FMarkupTool.get()};
+  // Qt asks the filter installed last first.
+  for (auto tool = order.rbegin(); tool != order.rend(); ++tool) {
+    installEventFilter(*tool);
+    viewport()->installEventFilter(*tool);
+  }
 }
 
 TPdfControl::~TPdfControl() {
@@ -205,6 +189,8 @@ TPdfControl::~TPdfControl() {
   FMarkupTool.reset();
   StopScrollTimer();
   FTrippleClickTimer.stop();
+  // Ended before the page it draws goes.
+  FRenderSlices->Abandon();
   FPageBitmap = QImage();
   FWebLinkInfo.reset();
   FHighlightTexts.reset();
@@ -315,6 +301,8 @@ void TPdfControl::PageContentChanged(bool SuppressEvent) {
 
 void TPdfControl::UpdateView() {
   FRenderedPageIndex = -1;
+  // A page turn, zoom or rotation: the picture being drawn is not wanted any more.
+  FRenderSlices->Abandon();
   UpdatePageLayout();
   viewport()->update();
   emit ViewChanged();
@@ -630,188 +618,6 @@ void TPdfControl::resizeEvent(QResizeEvent* Event) {
   UpdatePageLayout();
   if (OnResize) OnResize(*this);
   emit ViewChanged();
-}
-
-// ---------------------------------------------------------------------------
-// Painting.
-
-void TPdfControl::InvalidatePage() {
-  FRenderedPageIndex = -1;
-  viewport()->update(ToQRect(GetPageRect()));
-}
-
-void TPdfControl::paintEvent(QPaintEvent* Event) {
-  QPainter painter(viewport());
-  QRegion region = Event->region();
-  struct TCanvasScope {
-    TPdfControl& Control;
-    ~TCanvasScope() {
-      Control.FCanvas = nullptr;
-      Control.FPaintRegion = nullptr;
-    }
-  } scope{*this};
-  FCanvas = &painter;
-  FPaintRegion = &region;
-  Paint();
-}
-
-void TPdfControl::FillBackground(QPainter& Target, const QRect& R) {
-  Target.fillRect(R, ColorToQColor(FColor));
-}
-
-void TPdfControl::Paint() {
-  QPainter& target = *FCanvas;
-  const int width = this->width();
-  const int height = this->height();
-
-  if (!HasCurrentPage()) {
-    FPageBitmap = QImage();
-    FillBackground(target, QRect(0, 0, width, height));
-    DrawPageBorderAndShadow(target);
-    if (OnPaint) OnPaint(*this);
-    return;
-  }
-
-  const int64_t area = int64_t{FDrawWidth} * FDrawHeight;
-  const bool directDraw =
-      !FBufferedPageDraw || (area > int64_t{width} * height && area > MaxCachedPagePixels);
-
-  const QColor background = ColorToQColor(FColor);
-  const int x = FDrawX;
-  const int y = FDrawY;
-  const int w = FDrawWidth;
-  const int h = FDrawHeight;
-  FillBand(target, 0, 0, width, y, background);
-  FillBand(target, 0, y, x, y + h, background);
-  FillBand(target, x + w, y, width, y + h, background);
-  FillBand(target, 0, y + h, width, height, background);
-
-  TPdfPage& page = *GetCurrentPage();
-  DrawPage(target, page, directDraw);
-  static bool painted = false;
-  TStartupProfile::MarkOnce(painted, "page-painted");
-  if (FSelectionActive) DrawSelection(target, page);
-  DrawFormOutputSelectedRects(target, page);
-  DrawHighlightText(target, page);
-  DrawPageBorderAndShadow(target);
-  if (OnPaint) OnPaint(*this);
-}
-
-void TPdfControl::DrawPage(QPainter& Target, TPdfPage& Page, bool DirectDraw) {
-  const qreal dpr = viewport()->devicePixelRatioF();
-  if (DirectDraw) {
-    FPageBitmap = QImage();
-    FRenderedPageIndex = -1;
-    // Only the part of the page inside the area being painted is drawn, in place.
-    const QRect part = FPaintRegion->boundingRect() &
-                       QRect(FDrawX, FDrawY, FDrawWidth, FDrawHeight) & viewport()->rect();
-    if (part.isEmpty()) return;
-    QImage image = NewPicture(qRound(part.width() * dpr), qRound(part.height() * dpr));
-    if (image.isNull()) return;
-    image.setDevicePixelRatio(dpr);
-    DrawPageContent(image, qRound((FDrawX - part.x()) * dpr), qRound((FDrawY - part.y()) * dpr),
-                    Page);
-    Target.drawImage(part.topLeft(), image);
-    return;
-  }
-
-  const QSize size(qRound(FDrawWidth * dpr), qRound(FDrawHeight * dpr));
-  if (FPageBitmap.isNull() || FPageBitmap.size() != size) {
-    FRenderedPageIndex = -1;
-    FPageBitmap = QImage();
-    if (size.isEmpty()) return;
-    FPageBitmap = NewPicture(size.width(), size.height());
-    // Out of memory: no picture this time; the next paint tries again.
-    if (FPageBitmap.isNull()) return;
-    FPageBitmap.setDevicePixelRatio(dpr);
-  }
-  if (FRenderedPageIndex != FPageIndex) {
-    // Set first: a drawing that raises leaves a picture that counts as current.
-    FRenderedPageIndex = FPageIndex;
-    DrawPageContent(FPageBitmap, 0, 0, Page);
-  }
-  Target.drawImage(QPoint(FDrawX, FDrawY), FPageBitmap);
-}
-
-void TPdfControl::DrawPageContent(QImage& Image, int X, int Y, TPdfPage& Page) {
-  const uint32_t background = ColorToRGB(FPageColor == clDefault ? FColor : FPageColor);
-  const qreal dpr = Image.devicePixelRatio();
-  const int width = qRound(FDrawWidth * dpr);
-  const int height = qRound(FDrawHeight * dpr);
-  if (TStartupProfile::Enabled()) {
-    char step[64];
-    std::snprintf(step, sizeof step, "render-start:%dx%d", width, height);
-    TStartupProfile::Mark(step);
-  }
-  if (FDrawOptions.contains(proPrinting)) {
-    // The printing path of the page paints no background of its own.
-    const QRect r = QRect(X, Y, width, height) & Image.rect();
-    const QRgb pixel = qRgb(background & 0xFF, (background >> 8) & 0xFF, (background >> 16) & 0xFF);
-    for (int row = r.top(); row <= r.bottom(); ++row) {
-      QRgb* line = reinterpret_cast<QRgb*>(Image.scanLine(row));
-      std::fill(line + r.left(), line + r.right() + 1, pixel);
-    }
-  }
-  // PDFium takes 0x00RRGGBB; the colour value is 0x00BBGGRR.
-  const uint32_t pageBackground =
-      ((background & 0xFF) << 16) | (background & 0xFF00) | ((background >> 16) & 0xFF);
-  // The image's own memory is the PDFium bitmap: B, G, R, A bytes on little-endian.
-  const TPdfPixelTarget target{Image.bits(), Image.width(), Image.height(),
-                               static_cast<int>(Image.bytesPerLine())};
-  ++FRenderCount;
-  if (FNightReading && !FDrawOptions.contains(proPrinting))
-    DrawPageAtNight(Page, target, X, Y, width, height, FRotation, FDrawOptions);
-  else
-    Page.Draw(target, X, Y, width, height, FRotation, FDrawOptions, pageBackground);
-}
-
-void TPdfControl::DrawSelection(QPainter& Target, TPdfPage& Page) {
-  const int n = Page.GetTextRectCount(SelStart(), SelLength());
-  if (n <= 0) return;
-  TPdfRectArray rects;
-  rects.reserve(n);
-  for (int i = 0; i < n; ++i) rects.push_back(Page.GetTextRect(i));
-  DrawAlphaRects(Target, Page, rects, SelectionColor);
-}
-
-void TPdfControl::DrawFormOutputSelectedRects(QPainter& Target, TPdfPage& Page) {
-  DrawAlphaRects(Target, Page, FFormOutputSelectedRects, SelectionColor);
-}
-
-void TPdfControl::DrawHighlightText(QPainter& Target, TPdfPage& Page) {
-  DrawAlphaRects(Target, Page, FHighlightTextRects, HighlightColor);
-}
-
-void TPdfControl::DrawAlphaRects(QPainter& Target, TPdfPage& Page, const TPdfRectArray& Rects,
-                                 TColor Color) {
-  if (Rects.empty()) return;
-  QColor c = ColorToQColor(Color);
-  c.setAlpha(OverlayAlpha);
-  for (const TPdfRect& rect : Rects) {
-    const QRect r = ToQRect(PageRectToDeviceRect(Page, rect, true));
-    if (FPaintRegion && !FPaintRegion->intersects(r)) continue;
-    Target.fillRect(r, c);
-  }
-}
-
-void TPdfControl::DrawPageBorderAndShadow(QPainter& Target) {
-  const int x = FDrawX;
-  const int y = FDrawY;
-  const int w = FDrawWidth;
-  const int h = FDrawHeight;
-  if (FPageBorderColor != clNone) {
-    const QColor c = ColorToQColor(FPageBorderColor);
-    FillBand(Target, x, y, x + w, y + 1, c);
-    FillBand(Target, x, y, x + 1, y + h, c);
-    FillBand(Target, x + w - 1, y, x + w, y + h, c);
-    FillBand(Target, x, y + h - 1, x + w, y + h, c);
-  }
-  const int s = FPageShadowSize;
-  if (FPageShadowColor != clNone && s > 0) {
-    const QColor c = ColorToQColor(FPageShadowColor);
-    FillBand(Target, x + w, y + s, x + w + s, y + h + s, c);
-    FillBand(Target, x + s, y + h, x + w + s, y + h + s, c);
-  }
 }
 
 // ---------------------------------------------------------------------------

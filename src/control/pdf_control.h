@@ -4,9 +4,10 @@
 //
 // One class, several source files:
 //   pdf_control.cpp            construction, properties, document binding, page layout,
-//                              painting, scroll bars, wheel, auto-scroll (timer 1), page switch,
-//                              resizeEvent, paintEvent, wheelEvent, timerEvent, scrollContentsBy,
-//                              eventFilter
+//                              scroll bars, wheel, auto-scroll (timer 1), page switch,
+//                              resizeEvent, wheelEvent, timerEvent, scrollContentsBy, eventFilter
+//   pdf_control_paint.cpp      painting, paintEvent, the page picture drawn in slices
+//                              (control/page_render_slices.h)
 //   pdf_control_input.cpp      mouse and keys, selection, clipboard, cursors, triple click
 //                              (timer 2): mousePressEvent, mouseMoveEvent, mouseReleaseEvent,
 //                              mouseDoubleClickEvent, keyPressEvent, keyReleaseEvent, leaveEvent,
@@ -52,6 +53,8 @@ class TPdfControl;
 class TCaretMode;
 class TLinkFocus;
 class TMarkupTool;
+class TPageRenderSlices;
+struct TPageRenderKey;
 
 // ---------------------------------------------------------------------------
 // Colours as 32-bit values: 0x00BBGGRR, a system colour (0x80000000 | index of the Windows
@@ -290,6 +293,10 @@ class TPdfControl : public QAbstractScrollArea {
   int RenderedPageIndex() const { return FRenderedPageIndex; }
   // Pages drawn with PDFium by this control so far.
   int RenderCount() const { return FRenderCount; }
+  // The slices that draw the page picture; one is pending while the picture is incomplete.
+  TPageRenderSlices& RenderSlices() const { return *FRenderSlices; }
+  // The page picture has been drawing for a while (SlowDrawingChanged).
+  bool SlowDrawing() const;
 
   // --- Events.
   TPdfControlWebLinkClickEvent OnWebLinkClick;
@@ -318,6 +325,9 @@ class TPdfControl : public QAbstractScrollArea {
   void SelectionChanged();
   // A form field of the page took or lost the keyboard focus.
   void FormFieldFocusChanged();
+  // True while the page picture has been drawing for a while (a heavy page), false once it is
+  // complete or abandoned.
+  void SlowDrawingChanged(bool Drawing);
 
  protected:
   // Paints the client area through Canvas() (the paint event's painter).
@@ -364,6 +374,8 @@ class TPdfControl : public QAbstractScrollArea {
     int TrackPos = 0;
   };
 
+  void InstallToolFilters();
+
   // --- Binding and layout (pdf_control.cpp).
   bool HasCurrentPage() const;
   TPdfPage* GetCurrentPage();
@@ -391,8 +403,17 @@ class TPdfControl : public QAbstractScrollArea {
   // Sets the position (clamped); returns the new one.
   int SetScrollPos(Qt::Orientation Orientation, int64_t Pos);
 
-  // --- Painting (pdf_control.cpp). Targets are painters in client coordinates.
-  void DrawPage(QPainter& Target, TPdfPage& Page, bool DirectDraw);
+  // --- Painting (pdf_control_paint.cpp). Targets are painters in client coordinates.
+  // False while the picture is incomplete (a stand-in was drawn).
+  bool DrawPage(QPainter& Target, TPdfPage& Page, bool DirectDraw);
+  TPageRenderKey RenderKey(const QSize& Size) const;
+  // The page colour as 0x00BBGGRR.
+  uint32_t PageBackgroundRgb() const;
+  void PictureComplete(const TPageRenderKey& Key);
+  void RenderSliceComplete(QImage Picture, const TPageRenderKey& Key);
+  // The previous picture of the page, scaled, or the page's background.
+  void DrawStandIn(QPainter& Target);
+  void MarkRenderStart(const QSize& Size);
   // Draws the page at (X, Y) of Image with the draw size.
   void DrawPageContent(QImage& Image, int X, int Y, TPdfPage& Page);
   void DrawSelection(QPainter& Target, TPdfPage& Page);
@@ -450,8 +471,12 @@ class TPdfControl : public QAbstractScrollArea {
   // The current page when it could not be read: shown as no page.
   int FUnreadablePage = -1;
   int FRenderedPageIndex = -1;
-  // Exactly FDrawWidth x FDrawHeight device pixels; PDFium renders into its memory.
+  // Exactly FDrawWidth x FDrawHeight device pixels once complete; PDFium renders into its
+  // memory. While a new picture draws it keeps the previous one, of FPicturePageIndex.
   QImage FPageBitmap;
+  int FPicturePageIndex = -1;
+  TPdfPageRotation FPictureRotation = prNormal;
+  std::unique_ptr<TPageRenderSlices> FRenderSlices;
   int FDrawX = 0;
   int FDrawY = 0;
   int FDrawWidth = 0;

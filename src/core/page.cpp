@@ -5,6 +5,7 @@
 #include "core/annotation.h"
 #include "core/appearance_check.h"
 #include "core/document.h"
+#include "core/progressive_render.h"
 
 namespace corvane {
 
@@ -76,6 +77,10 @@ TPdfPage::~TPdfPage() {
   FAnnotations.reset();
 }
 
+void TPdfPage::EndProgressiveRender() {
+  if (FProgressiveRender) FProgressiveRender->Abandon();
+}
+
 bool TPdfPage::IsValidForm() const {
   return FDocument && FDocument->FormHandle() && FPage;
 }
@@ -88,6 +93,7 @@ void TPdfPage::Close() {
 }
 
 void TPdfPage::CloseHandles() {
+  EndProgressiveRender();
   FAnnotations->CloseAnnotations();
   if (IsValidForm()) {
     pdfium::FORM_DoPageAAction(FPage, FDocument->FormHandle(), FPDFPAGE_AACTION_CLOSE);
@@ -147,12 +153,14 @@ TPdfFormFieldList& TPdfPage::FormFields() {
 
 void TPdfPage::SetRotation(TPdfPageRotation Value) {
   Open();
+  EndProgressiveRender();
   pdfium::FPDFPage_SetRotation(FPage, Value);
   FRotation = RotationOf(FPage);
 }
 
 void TPdfPage::ApplyChanges() {
   if (!FPage) return;
+  EndProgressiveRender();
   pdfium::FPDFPage_GenerateContent(FPage);
   FAnnotations->CloseAnnotations();
   if (IsValidForm()) {
@@ -166,6 +174,7 @@ void TPdfPage::ApplyChanges() {
 }
 
 void TPdfPage::LeaveForm() {
+  EndProgressiveRender();
   FAnnotations->CloseAnnotations();
   if (IsValidForm()) pdfium::FORM_OnBeforeClosePage(FPage, FDocument->FormHandle());
 }
@@ -182,6 +191,7 @@ void TPdfPage::RejoinForm() {
 }
 
 void TPdfPage::Flatten(bool AFlatPrint) {
+  EndProgressiveRender();
   if (FPage) pdfium::FPDFPage_Flatten(FPage, AFlatPrint ? FLAT_PRINT : FLAT_NORMALDISPLAY);
 }
 
@@ -203,6 +213,7 @@ void TPdfPage::Draw(const TPdfPixelTarget& Target, int X, int Y, int Width, int 
                     TPdfPageRotation Rotate, TPdfPageRenderOptions Options,
                     uint32_t PageBackground) {
   Open();
+  EndProgressiveRender();
   if (Options.contains(proPrinting)) {
     // The printer gets annotations and form fields as the page draws them.
     const bool drawForm = !FlattenForPrinting();
@@ -240,6 +251,7 @@ TPdfBitmapPixelFormat TPdfPage::ScreenPixelFormat() {
 void TPdfPage::DrawToPdfBitmap(TPdfBitmap& APdfBitmap, int X, int Y, int Width, int Height,
                                TPdfPageRotation Rotate, TPdfPageRenderOptions Options) {
   Open();
+  EndProgressiveRender();
   pdfium::FPDF_RenderPageBitmap(APdfBitmap.Bitmap(), FPage, X, Y, Width, Height, Rotate,
                                 GetRenderFlags(Options));
 }
@@ -247,6 +259,7 @@ void TPdfPage::DrawToPdfBitmap(TPdfBitmap& APdfBitmap, int X, int Y, int Width, 
 void TPdfPage::DrawFormToPdfBitmap(TPdfBitmap& APdfBitmap, int X, int Y, int Width, int Height,
                                    TPdfPageRotation Rotate, TPdfPageRenderOptions Options) {
   Open();
+  EndProgressiveRender();
   if (!IsValidForm()) return;
   FPDF_FORMHANDLE form = FDocument->FormHandle();
   const bool hideHighlight =

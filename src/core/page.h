@@ -17,6 +17,7 @@ class TPdfAnnotationList;
 class TPdfFormField;
 class TPdfFormFieldList;
 class TPdfPageWebLinksInfo;
+class TPdfProgressiveRender;
 enum TPdfFormFieldType : uint8_t;
 
 class TPdfBitmap {
@@ -198,8 +199,12 @@ class TPdfPage {
   friend class TPdfFormField;
   friend class TPdfFormFieldList;
   friend class TPdfPageWebLinksInfo;
+  friend class TPdfProgressiveRender;
 
   bool IsValidForm() const;
+  // Ends the progressive render in progress, before anything else draws on the page, changes
+  // it or closes it: PDFium keeps one render state per page and steps through its objects.
+  void EndProgressiveRender();
   // Close without raising what the form callbacks kept.
   void CloseHandles();
   void Open();
@@ -221,6 +226,7 @@ class TPdfPage {
   FPDF_TEXTPAGE FTextHandle = nullptr;
   FPDF_SCHHANDLE FSearchHandle = nullptr;
   FPDF_PAGELINK FPageLinkHandle = nullptr;
+  TPdfProgressiveRender* FProgressiveRender = nullptr;
 };
 
 }  // namespace corvane

@@ -27,6 +27,7 @@
   PDFIUM_REQUIRED(FPDF_BOOL, FPDF_GetPageSizeByIndexF, (FPDF_DOCUMENT document, int page_index, FS_SIZEF* size)) \
   PDFIUM_OPTIONAL(void, FPDF_RenderPage, (FPDF_HDC dc, FPDF_PAGE page, int start_x, int start_y, int size_x, int size_y, int rotate, int flags)) \
   PDFIUM_REQUIRED(void, FPDF_RenderPageBitmap, (FPDF_BITMAP bitmap, FPDF_PAGE page, int start_x, int start_y, int size_x, int size_y, int rotate, int flags)) \
+  PDFIUM_REQUIRED(int, FPDF_RenderPageBitmap_Start, (FPDF_BITMAP bitmap, FPDF_PAGE page, int start_x, int start_y, int size_x, int size_y, int rotate, int flags, IFSDK_PAUSE* pause)) \
   PDFIUM_REQUIRED(int, FPDF_RenderPageBitmapWithColorScheme_Start, (FPDF_BITMAP bitmap, FPDF_PAGE page, int start_x, int start_y, int size_x, int size_y, int rotate, int flags, const FPDF_COLORSCHEME* color_scheme, IFSDK_PAUSE* pause)) \
   PDFIUM_REQUIRED(int, FPDF_RenderPage_Continue, (FPDF_PAGE page, IFSDK_PAUSE* pause)) \
   PDFIUM_REQUIRED(void, FPDF_RenderPage_Close, (FPDF_PAGE page)) \

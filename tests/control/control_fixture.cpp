@@ -1,5 +1,6 @@
 #include "control_fixture.h"
 
+#include "control/page_render_slices.h"
 #include "pdf_builder.h"
 
 #include <QTest>
@@ -94,7 +95,42 @@ void ControlTest::LoadBytes(const std::string& Bytes) {
 }
 
 QImage ControlTest::Grab() {
-  return Control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  return GrabFinished(*Control).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage ControlTest::GrabViewport() {
+  return GrabFinished(*Control->viewport());
+}
+
+QImage ControlTest::GrabFinished(QWidget& Widget) {
+  QImage image = Widget.grab().toImage();
+  if (!PictureComplete()) {
+    // A page slower than one slice (a busy machine, a sanitizer build): the finished view.
+    WaitForPicture();
+    image = Widget.grab().toImage();
+  }
+  return image;
+}
+
+bool ControlTest::PictureComplete() {
+  // A picture drawn directly at each paint is never kept.
+  return !Control->RenderSlices().Pending() &&
+         (Control->PageBitmap().isNull() || Control->RenderedPageIndex() == Control->PageIndex());
+}
+
+void ControlTest::WaitForPicture() {
+  // A render its page ended is started again by the paint that follows.
+  QTRY_VERIFY_WITH_TIMEOUT(PictureComplete(), 60000);
+  EXPECT_TRUE(PictureComplete()) << "the page picture was not complete within 60 s";
+}
+
+std::string MakeHeavyPagePdf(const TTempDir& Dir, int Paths, int Pages) {
+  const std::string out = Dir.Path("heavy.pdf");
+  const std::string cmd = "python3 '" + FixturePath("make_heavy_page.py") + "' '" + out +
+                          "' --paths " + std::to_string(Paths) + " --pages " +
+                          std::to_string(Pages);
+  if (std::system(cmd.c_str()) != 0) throw std::runtime_error("make_heavy_page.py failed");
+  return out;
 }
 
 bool ControlTest::Wheel(int Delta, Qt::KeyboardModifiers Modifiers, int X, int Y) {

@@ -41,6 +41,10 @@ class TTempDir {
 // Writes an N-page document with the fixture generator; page i reads "Page i of N".
 std::string MakeManyPagesPdf(const TTempDir& Dir, int Pages);
 
+// A document whose first page holds Paths small circles (slow to draw), then Pages - 1 pages
+// of one line of text ("Page i of N").
+std::string MakeHeavyPagePdf(const TTempDir& Dir, int Paths, int Pages);
+
 // The colour of a grabbed pixel as 0x00RRGGBB.
 inline uint32_t Rgb(const QImage& Image, int X, int Y) {
   return Image.pixel(X, Y) & 0xFFFFFFu;
@@ -55,7 +59,15 @@ class ControlTest : public ::testing::Test {
   void Show(int Width, int Height);
   void Load(const std::string& FixtureName);
   void LoadBytes(const std::string& Bytes);
+  // The view once its page picture is complete.
   QImage Grab();
+  // The viewport alone, as it is painted (its own format).
+  QImage GrabViewport();
+  // Runs the event loop until the page picture being drawn in slices is complete.
+  void WaitForPicture();
+  // No render pending and the kept picture, if any, is of the page shown.
+  bool PictureComplete();
+  QImage GrabFinished(QWidget& Widget);
   // Sends a wheel event at the client point (X, Y); returns whether the control accepted it.
   bool Wheel(int Delta, Qt::KeyboardModifiers Modifiers = Qt::NoModifier, int X = 10, int Y = 10);
   QScrollBar& VBar() { return *Control->verticalScrollBar(); }

@@ -190,7 +190,7 @@ TEST_F(AccessibleTest, CharacterRectanglesLieOnTheGlyphsAtEveryZoomAndRotation) 
     ASSERT_TRUE(Control->viewport()->rect().contains(word)) << word.x() << "," << word.y();
     // The line runs across the screen unless the page lies on its side.
     EXPECT_EQ(word.width() > word.height(), c.Up.x() == 0);
-    const QImage view = Control->viewport()->grab().toImage();
+    const QImage view = GrabViewport();
     const int inside = DarkPixels(view, word);
     EXPECT_GT(inside, word.width() * word.height() / 10);
     // Nothing is drawn above the first line.

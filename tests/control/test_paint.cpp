@@ -51,15 +51,18 @@ TEST_F(PaintTest, TheCachedPictureIsExactlyTheDrawSizeAndRepaintsRenderNothing) 
   EXPECT_EQ(first, second);
 }
 
-TEST_F(PaintTest, InvalidatePageRendersAgainIntoTheSameImage) {
+TEST_F(PaintTest, InvalidatePageRendersAgainIntoANewPictureOfTheSameSize) {
   ShowA4();
   Grab();
-  const uchar* memory = Control->PageBitmap().constBits();
+  const QImage before = Control->PageBitmap();
   Control->InvalidatePage();
   EXPECT_EQ(Control->RenderedPageIndex(), -1);
+  // The previous picture stays whole until the new one is complete: a slow page shows it.
+  EXPECT_EQ(Control->PageBitmap().constBits(), before.constBits());
   Grab();
   EXPECT_EQ(Control->RenderCount(), 2);
-  EXPECT_EQ(Control->PageBitmap().constBits(), memory);
+  EXPECT_EQ(Control->PageBitmap().size(), before.size());
+  EXPECT_EQ(Control->PageBitmap(), before);
 }
 
 TEST_F(PaintTest, ScrollingAndThumbTrackingRenderNothing) {

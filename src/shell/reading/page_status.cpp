@@ -17,6 +17,7 @@ TPageStatus::TPageStatus(QMdiArea& Area, QStatusBar& Bar) : QObject(&Bar), FArea
     Bar.addPermanentWidget(l);
     return l;
   };
+  FDrawing = label("StatusDrawing", 0);
   FPage = label("StatusPage", 110);
   FZoom = label("StatusZoom", 50);
   // A new window becomes active before its view exists: look again once it is made.
@@ -32,9 +33,12 @@ void TPageStatus::Refresh() {
   TPdfControl* control = window ? window->findChild<TPdfControl*>() : nullptr;
   if (control != FControl) {
     QObject::disconnect(FWatch);
+    QObject::disconnect(FWatchDrawing);
     FControl = control;
-    if (control != nullptr)
+    if (control != nullptr) {
       FWatch = connect(control, &TPdfControl::ViewChanged, this, [this] { Show(); });
+      FWatchDrawing = connect(control, &TPdfControl::SlowDrawingChanged, this, [this] { Show(); });
+    }
   }
   Show();
 }
@@ -47,7 +51,9 @@ QString TPageStatus::PageText(int PageIndex, int PageCount) {
 void TPageStatus::Show() {
   QString page;
   QString zoom;
+  QString drawing;
   if (TPdfControl* control = FControl.data()) {
+    if (control->SlowDrawing()) drawing = QStringLiteral("描画中…");
     page = PageText(control->PageIndex(), control->PageCount());
     if (const int percent = ShownZoomPercent(*control); percent > 0 && !page.isEmpty())
       zoom = QStringLiteral("%1%").arg(percent);
@@ -56,4 +62,6 @@ void TPageStatus::Show() {
   FPage->setAccessibleName(page);
   FZoom->setText(zoom);
   FZoom->setAccessibleName(zoom);
+  FDrawing->setText(drawing);
+  FDrawing->setAccessibleName(drawing);
 }
