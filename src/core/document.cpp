@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "core/attachment.h"
 #include "core/library.h"
 #include "core/page.h"
+#include "core/page_preview_render.h"
 #include "core/pdfium_strings.h"
 #include "core/stream.h"
 
@@ -148,6 +150,11 @@ void TPdfDocument::CloseDocument() {
     explicit TClosingFlag(bool& AFlag) : Flag(AFlag) { Flag = true; }
     ~TClosingFlag() { Flag = false; }
   } closing(FClosing);
+
+  for (TPdfPagePreviewRender* preview : std::exchange(FPreviewRenders, {})) {
+    preview->Abandon();
+    preview->FDocument = nullptr;
+  }
 
   // The pages leave the list before they go, so callbacks made while a page closes never
   // see a half-destroyed list.

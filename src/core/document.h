@@ -14,6 +14,7 @@
 namespace corvane {
 
 class TPdfPage;
+class TPdfPagePreviewRender;
 class TPdfAttachmentList;
 class TStream;
 
@@ -216,6 +217,7 @@ class TPdfDocument {
 
  private:
   friend class TPdfPage;
+  friend class TPdfPagePreviewRender;
   friend struct TPdfFormFillHandler;
   friend void ::UnsupportedFeatureHandler(UNSUPPORT_INFO*, int);
 
@@ -239,6 +241,8 @@ class TPdfDocument {
 
   FPDF_DOCUMENT FDocument = nullptr;
   std::vector<std::unique_ptr<TPdfPage>> FPages;
+  // Previews drawn in steps; ended before the document closes.
+  std::vector<TPdfPagePreviewRender*> FPreviewRenders;
   std::unique_ptr<TPdfAttachmentList> FAttachments;
   std::string FFileName;
   int FFileHandle = -1;        // file of the mapped and on-demand modes

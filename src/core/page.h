@@ -200,6 +200,7 @@ class TPdfPage {
   friend class TPdfFormFieldList;
   friend class TPdfPageWebLinksInfo;
   friend class TPdfProgressiveRender;
+  friend class TPdfPagePreviewRender;
 
   bool IsValidForm() const;
   // Ends the progressive render in progress, before anything else draws on the page, changes

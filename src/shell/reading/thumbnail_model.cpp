@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/document.h"
-#include "core/page_preview.h"
+#include "core/page_preview_render.h"
 
 using corvane::TPdfDocument;
 
@@ -29,9 +29,14 @@ TThumbnailModel::TThumbnailModel(TPdfDocument& Document, QObject* Parent)
   FIdle.setSingleShot(true);
   FIdle.setInterval(0);
   connect(&FIdle, &QTimer::timeout, this, [this] {
-    if (DrawNext()) Schedule();
+    if (DrawSlice())
+      Schedule();
+    else if (FWaiting)
+      FIdle.start(BusyRetryMs);
   });
 }
+
+TThumbnailModel::~TThumbnailModel() = default;
 
 int TThumbnailModel::rowCount(const QModelIndex& Parent) const {
   return Parent.isValid() ? 0 : FDocument.PageCount();
@@ -66,6 +71,8 @@ QVariant TThumbnailModel::data(const QModelIndex& Index, int Role) const {
 void TThumbnailModel::SetVisibleRows(int First, int Last) {
   FFirstVisible = First;
   FLastVisible = Last;
+  // Scrolled out of view: drawn again from the start when it is wanted again.
+  if (FRender && (FRenderRow < First || FRenderRow > Last)) DropRender();
   Schedule();
 }
 
@@ -83,48 +90,101 @@ void TThumbnailModel::Schedule() const {
   if (!FIdle.isActive()) FIdle.start(0);
 }
 
-bool TThumbnailModel::DrawNext() {
-  int row = -1;
+int TThumbnailModel::NextRow() {
+  FWaiting = false;
+  if (FRender && !FRender->Abandoned()) return FRenderRow;
+  // Ended under the model: the view drew the page, or the document is closing.
+  DropRender();
+  if (!FDocument.Active()) return -1;
+  // A page the view is drawing waits for the view's picture rather than ending it.
+  const auto ready = [this](int Row) {
+    if (HasPicture(Row)) return false;
+    if (!corvane::TPdfPagePreviewRender::PageBusy(FDocument, Row)) return true;
+    FWaiting = true;
+    return false;
+  };
   for (int r = FFirstVisible; r <= FLastVisible && r < rowCount(); ++r)
-    if (!HasPicture(r)) {
-      row = r;
-      break;
-    }
+    if (ready(r)) return r;
   // Then rows asked for near the visible range, the most recent first; those already drawn
   // or scrolled far away are dropped.
   const int span = std::max(0, FLastVisible - FFirstVisible + 1);
-  while (row < 0 && !FWanted.empty()) {
-    const int wanted = FWanted.back();
-    FWanted.pop_back();
+  for (auto it = FWanted.rbegin(); it != FWanted.rend();) {
+    const int wanted = *it;
     const bool near =
         span == 0 || (wanted >= FFirstVisible - span && wanted <= FLastVisible + span);
-    if (near && wanted < rowCount() && !HasPicture(wanted)) row = wanted;
+    if (near && wanted < rowCount() && !HasPicture(wanted)) {
+      if (ready(wanted)) return wanted;
+      ++it;
+      continue;
+    }
+    it = std::make_reverse_iterator(FWanted.erase(std::next(it).base()));
   }
+  return -1;
+}
+
+bool TThumbnailModel::DrawNext() {
+  const int row = NextRow();
   if (row < 0) return false;
-  FWanted.remove(row);
-  Store(row, Render(row));
-  const QModelIndex at = index(row);
-  emit dataChanged(at, at, {Qt::DecorationRole});
+  Continue(row, std::chrono::steady_clock::duration::max());
   return true;
 }
 
-QImage TThumbnailModel::Render(int Row) {
-  const corvane::TPdfPoint size = FDocument.GetPageSize(Row);
-  const QRect r = PictureRect(size.X, size.Y);
-  QImage image(BoxWidth, BoxHeight, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  if (r.isEmpty()) return image;
-  QImage picture(r.size(), QImage::Format_RGB32);
-  // Drawn without opening the page in the document: no page actions run, and a scroll through
-  // every thumbnail leaves no page open.
-  corvane::DrawPagePreview(FDocument, Row,
-                           {picture.bits(), picture.width(), picture.height(),
-                            static_cast<int>(picture.bytesPerLine())});
-  QPainter painter(&image);
-  painter.drawImage(r.topLeft(), picture);
-  painter.setPen(QColor(0x80, 0x80, 0x80));
-  painter.drawRect(r.adjusted(0, 0, -1, -1));
-  return image;
+bool TThumbnailModel::DrawSlice() {
+  const int row = NextRow();
+  if (row < 0) return false;
+  Continue(row, SliceBudget);
+  return true;
+}
+
+bool TThumbnailModel::Continue(int Row, std::chrono::steady_clock::duration Budget) {
+  if (!FRender) {
+    FWanted.remove(Row);
+    FRenderRow = Row;
+    FSlices = 0;
+    const corvane::TPdfPoint size = FDocument.GetPageSize(Row);
+    FRenderRect = PictureRect(size.X, size.Y);
+    FRenderImage = QImage(BoxWidth, BoxHeight, QImage::Format_ARGB32_Premultiplied);
+    FRenderImage.fill(Qt::transparent);
+    if (FRenderRect.isEmpty()) {
+      Finish(Row);
+      return true;
+    }
+    FRenderPicture = QImage(FRenderRect.size(), QImage::Format_RGB32);
+    FRender = std::make_unique<corvane::TPdfPagePreviewRender>(
+        FDocument, Row,
+        corvane::TPdfPixelTarget{FRenderPicture.bits(), FRenderPicture.width(),
+                                 FRenderPicture.height(),
+                                 static_cast<int>(FRenderPicture.bytesPerLine())});
+  }
+  ++FSlices;
+  if (FRender->Continue(Budget)) {
+    Finish(Row);
+    return true;
+  }
+  if (FRender->Abandoned()) DropRender();
+  return false;
+}
+
+void TThumbnailModel::Finish(int Row) {
+  FRender.reset();
+  QImage image = std::move(FRenderImage);
+  if (!FRenderRect.isEmpty()) {
+    QPainter painter(&image);
+    painter.drawImage(FRenderRect.topLeft(), FRenderPicture);
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.drawRect(FRenderRect.adjusted(0, 0, -1, -1));
+  }
+  FRenderPicture = QImage();
+  FRenderImage = QImage();
+  Store(Row, std::move(image));
+  const QModelIndex at = index(Row);
+  emit dataChanged(at, at, {Qt::DecorationRole});
+}
+
+void TThumbnailModel::DropRender() {
+  FRender.reset();
+  FRenderPicture = QImage();
+  FRenderImage = QImage();
 }
 
 void TThumbnailModel::Store(int Row, QImage Image) {
