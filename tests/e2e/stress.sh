@@ -5,7 +5,7 @@
 # left; a file that corvane-pdf cannot open either (broken, or locked with a password) must
 # give its error box, with the same reason, and nothing else; a file of zero bytes opens
 # silently. At the end, resident memory must be within a small margin of what it was after
-# the first ten files. Prints one line per file and the figures at the end.
+# the first ten files (after the first round, when there are several). Prints one line per file and the figures at the end.
 #
 # Environment: CORVANE_BIN (folder with corvane and corvane-pdf, default <repo>/build/bin),
 # STRESS_ROUNDS (times DIR is gone through, default 1), STRESS_MARGIN_PERCENT (default 15)
@@ -136,18 +136,27 @@ for round in $(seq 1 "$rounds"); do
     rss=$(rss_kb)
     [ -n "$rss_first" ] || rss_first=$rss
     [ "$rss" -le "$rss_peak" ] || rss_peak=$rss
-    [ "$count" -ne 10 ] || rss_base=$rss
+    # Over several rounds the base is the end of the first, when every one-time cache (fonts,
+    # the certificate store) is filled; a single round takes it after the first ten files.
+    if [ "$rounds" -gt 1 ]; then
+      [ "$count" -ne "${#files[@]}" ] || rss_base=$rss
+    else
+      [ "$count" -ne 10 ] || rss_base=$rss
+    fi
     echo "stress: $count $name: $outcome; $((SECONDS - began)) s; resident ${rss} kB"
   done
 done
 rss_last=$rss
 # Fewer than ten files: the first file's figure is the base.
 rss_base=${rss_base:-$rss_first}
+base_name="the first ten"
+[ "$rounds" -le 1 ] || base_name="the first round"
+[ "$rounds" -gt 1 ] || [ "$count" -ge 10 ] || base_name="the first"
 allowed=$((rss_base * margin_percent / 100))
 [ "$allowed" -ge "$margin_kb" ] || allowed=$margin_kb
 echo "stress: $count files ($opened opened, $refused refused with their message, $silent empty)" \
   "in $((SECONDS - started)) s; resident after the first file ${rss_first} kB, after" \
-  "$([ "$count" -ge 10 ] && echo "the first ten" || echo "the first") ${rss_base} kB," \
+  "$base_name ${rss_base} kB," \
   "after the last ${rss_last} kB, peak ${rss_peak} kB"
 if $sanitized; then
   echo "stress: resident memory not judged under a sanitizer"
