@@ -27,7 +27,8 @@ class TOutlineModel;
 class TThumbnailModel;
 class TMarksModel;
 
-enum TSidePaneTab { sptOutline = 0, sptPages = 1, sptMarks = 2, sptResults = 3 };
+// sptSignatures only where the document is signed, hence last.
+enum TSidePaneTab { sptOutline = 0, sptPages = 1, sptMarks = 2, sptResults = 3, sptSignatures = 4 };
 
 // What the pane shows: the state of one window, and the session's default for new windows.
 struct TSidePaneState {
