@@ -187,10 +187,13 @@ TEST_F(ThumbnailSlicesTest, ClosingMidPictureIsSafe) {
     TPdfDocument& document = view.Document();
     TSidePane& pane = *TSidePane::Of(child);
     pane.SetOpen(true);
-    WaitForView(view);
-    if (!c.OpenInDocument) document.GetPage(0).Close();
     TThumbnailModel* model = pane.ThumbnailModel();
     ASSERT_NE(model, nullptr);
+    // Its own idle drawing held back: on a busy machine it could finish the picture while the
+    // view is awaited, and leave nothing in progress to close under.
+    model->Pause(600000);
+    WaitForView(view);
+    if (!c.OpenInDocument) document.GetPage(0).Close();
     model->SetVisibleRows(0, 0);
     ASSERT_TRUE(model->DrawSlice());
     ASSERT_EQ(model->RowInProgress(), 0);
